@@ -1,0 +1,167 @@
+// The library dialog: its own panel in the button table, its polling loop
+// (select, rename, import, save) and the way back to the main panel, by
+// exporting a slot into the working state or by cancelling.
+#include <cstdio>  // fputs
+#include <cstdlib> // exit
+#include <cstring>
+
+#include "app/vlt14.h"
+#include "fenetre/fenetre.h"
+#include "lbfonct/lbfonct.h"
+
+enum {
+  D_IMPORTER = 1, D_ANNULER = 2, D_SLOT0 = 3, D_X = 18, D_Y = 19, D_Z = 20,
+  D_SAUVER = 21, D_EXPORTER = 22, NB_BOUTONS_DISQUE = 22
+};
+
+static void pose(int n, int x1, int y1, int x2, int y2, int coul, const char* txt) {
+  elem& e = bt[n];
+  e.x1 = static_cast<short>(x1);
+  e.y1 = static_cast<short>(y1);
+  e.x2 = static_cast<short>(x2);
+  e.y2 = static_cast<short>(y2);
+  e.etat = 0;
+  e.coul = static_cast<unsigned char>(coul);
+  copie(e.txt, txt, sizeof e.txt);
+}
+
+void boutons_disque() {
+  bt[0] = elem();
+  bt[0].x1 = NB_BOUTONS_DISQUE;
+  pose(D_IMPORTER, 10, 440, 160, 470, vert_clair, "Importer");
+  pose(D_ANNULER, 490, 440, 630, 470, rouge, "Annuler");
+  for (int k = 0; k < NB_DESSINS; k++)
+    pose(D_SLOT0 + k, 10, 10 + 28 * k, 320, 30 + 28 * k, bleu, "");
+  pose(D_X, 330, 178, 630, 198, jaune, "");
+  pose(D_Y, 330, 206, 630, 226, jaune, "");
+  pose(D_Z, 330, 234, 630, 254, jaune, "");
+  pose(D_SAUVER, 330, 440, 480, 470, jaune, "Sauver");
+  pose(D_EXPORTER, 170, 440, 320, 470, vert_clair, "Exporter");
+}
+
+// The disk message over a cleared screen, in the colour and centring the
+// last label left; waits for one key.
+static void message_disque() {
+  cleardevice();
+  outtextxy(320, 240, "Impossible d'\202crire sur le disque.");
+  getch();
+}
+
+static void montre_formules(int k, int redess) {
+  etiquette(D_X, xx[k]);
+  etiquette(D_Y, yy[k]);
+  etiquette(D_Z, zz[k]);
+  if (redess) {
+    restore(bt, D_X);
+    restore(bt, D_Y);
+    restore(bt, D_Z);
+  }
+}
+
+static void texte_ou_vide(char* dst, const char* src) {
+  copie(dst, src[0] != 0 ? src : "VIDE", sizeof(chaine));
+}
+
+static void importe(int k) {
+  texte_ou_vide(xx[k], x);
+  texte_ou_vide(yy[k], y);
+  texte_ou_vide(zz[k], z);
+  tmi[k] = t_min, tma[k] = t_max, umi[k] = u_min, uma[k] = u_max;
+  xmi[k] = fen_x1, xma[k] = fen_x2, ymi[k] = fen_y1, yma[k] = fen_y2;
+  PAS[k] = static_cast<short>(tronque(pas, -32768, 32767));
+  DESS[k] = static_cast<short>(tronque(dessin, -32768, 32767));
+  montre_formules(k, 1);
+}
+
+// A failed save shows the disk message, then the dialog again; the library
+// stays in memory.
+static void sauve() {
+  if (sauve_bibli())
+    return;
+  message_disque();
+  affiche(bt);
+}
+
+// Selects slot button n, or renames it when it is already selected.
+static void choisit(int n, int& num) {
+  if (bt[n].etat != 0) {
+    attend();
+    saisie(nom[n - D_SLOT0], n);
+    return;
+  }
+  bt[num].etat = 0;
+  restore(bt, static_cast<unsigned char>(num));
+  num = n;
+  montre_formules(n - D_SLOT0, 1);
+  inverse(bt, static_cast<unsigned char>(n));
+}
+
+static void ouvre() {
+  if (!charge_bibli()) {
+    message_disque();
+    fputs("Abnormal program termination\r\n", stderr);
+    exit(3);
+  }
+  boutons_disque();
+  for (int k = 0; k < NB_DESSINS; k++)
+    etiquette(D_SLOT0 + k, nom[k]);
+  montre_formules(0, 0);
+  bt[D_SLOT0].etat = 1;
+  affiche(bt);
+}
+
+static void exporte(int k) {
+  t_min = tmi[k], t_max = tma[k], u_min = umi[k], u_max = uma[k];
+  fen_x1 = xmi[k], fen_x2 = xma[k], fen_y1 = ymi[k], fen_y2 = yma[k];
+  pas = PAS[k];
+  dessin = DESS[k];
+  int surface = strcmp(zz[k], "VIDE") != 0;
+  dimension = surface ? 3 : 2;
+  copie(x, xx[k], sizeof x);
+  copie(y, yy[k], sizeof y);
+  copie(z, surface ? zz[k] : "", sizeof z);
+  etiquette(B_MODE, surface ? "3-D" : "2-D");
+}
+
+// Back to the main panel: states and labels from the table, then the
+// working state's own.
+static void ferme(int n, int old_dim, unsigned char auto_x, unsigned char auto_y, int num) {
+  change(bt, static_cast<unsigned char>(n));
+  initialise();
+  if (n == D_ANNULER) {
+    dimension = old_dim;
+    if (dimension == 3)
+      etiquette(B_MODE, "3-D");
+  } else {
+    exporte(num - D_SLOT0);
+  }
+  etiquette(B_X, x);
+  etiquette(B_Y, y);
+  etiquette(B_Z, z);
+  bt[B_AUTOX].etat = auto_x;
+  bt[B_AUTOY].etat = auto_y;
+}
+
+void disque() {
+  unsigned char auto_x = bt[B_AUTOX].etat, auto_y = bt[B_AUTOY].etat;
+  ouvre();
+  int old_dim = dimension;
+  dimension = 0;
+  int num = D_SLOT0;
+  int n;
+  for (;;) {
+    n = num_bout(bt);
+    if (n == D_SAUVER) {
+      change(bt, D_SAUVER);
+      sauve();
+    } else if (n == D_IMPORTER) {
+      change(bt, D_IMPORTER);
+      importe(num - D_SLOT0);
+    } else if (n >= D_SLOT0 && n < D_SLOT0 + NB_DESSINS) {
+      choisit(n, num);
+    } else if (n == D_ANNULER || n == D_EXPORTER) {
+      break;
+    }
+  }
+  ferme(n, old_dim, auto_x, auto_y, num);
+}

@@ -1,0 +1,422 @@
+// Surfaces x(t,u), y(t,u), z(t,u): the sampling grid, the bounding box, the
+// isometric projection, the facet table sorted by depth and its drawing in
+// the three modes, and the automatic framing of the surface.
+#include <cstring>
+
+#include "app/vlt14.h"
+#include "eval/eval.h"
+#include "fenetre/fenetre.h"
+#include "lbfonct/lbfonct.h"
+
+short nbr;
+float xmin, xmax, ymin, ymax, zmin, zmax;
+facette tab[NB_FACETTES];
+unsigned short xs, ys;
+int sommets_reutilises = 1;
+
+// ---------------------------------------------------------------------------
+// Grid and projection
+// ---------------------------------------------------------------------------
+
+float u_de(int i) {
+  return static_cast<float>(i * (static_cast<long double>(u_max) - u_min) / nbr + u_min);
+}
+
+float t_de(int j) {
+  return static_cast<float>(j * (static_cast<long double>(t_max) - t_min) / nbr + t_min);
+}
+
+static float normalise(float v, float bas, float haut) {
+  return static_cast<float>((static_cast<long double>(v) - bas) /
+                            (static_cast<long double>(haut) - bas));
+}
+
+static float evalue_en(fonction f, int i, int j) {
+  setvar('u', u_de(i));
+  setvar('t', t_de(j));
+  return calcul(f);
+}
+
+float xf(int i, int j) { return normalise(evalue_en(fx, i, j), xmin, xmax); }
+float yf(int i, int j) { return normalise(evalue_en(fy, i, j), ymin, ymax); }
+float zf(int i, int j) { return normalise(evalue_en(fz, i, j), zmin, zmax); }
+
+// Plane coordinates of the view: +x goes down-left, +y down-right, +z up.
+static float plan_x(float px, float py) {
+  return static_cast<float>((static_cast<long double>(py) - px) * 0.866);
+}
+
+static float plan_y(float px, float py, float pz) {
+  return static_cast<float>(pz - (static_cast<long double>(px) + py) / 2.0f);
+}
+
+short xecran(float px, float py) {
+  const elem& b = bt[B_TRACE];
+  int largeur = b.x2 - b.x1 - 18;
+  long double c = largeur * (static_cast<long double>(plan_x(px, py)) - fen_x1) /
+                      (static_cast<long double>(fen_x2) - fen_x1) + (b.x1 + 9);
+  return tronque16(c);
+}
+
+short yecran(float px, float py, float pz) {
+  const elem& b = bt[B_TRACE];
+  int hauteur = b.y2 - b.y1 - 38;
+  long double r = (b.y2 - 9) - hauteur * (static_cast<long double>(plan_y(px, py, pz)) - fen_y1) /
+                                   (static_cast<long double>(fen_y2) - fen_y1);
+  return tronque16(r);
+}
+
+static void repare(float& bas, float& haut) {
+  if (bas != haut)
+    return;
+  float c = bas;
+  if (c == 0) {
+    bas = -10;
+    haut = 10;
+  } else if (c < 0) {
+    bas = 2 * c;
+    haut = 0;
+  } else {
+    haut = 2 * c;
+    bas = 0;
+  }
+}
+
+void verif() {
+  repare(xmin, xmax);
+  repare(ymin, ymax);
+  repare(zmin, zmax);
+}
+
+// ---------------------------------------------------------------------------
+// Depth sort
+// ---------------------------------------------------------------------------
+
+static void echange(unsigned a, unsigned b) {
+  ys = tab[a].x;
+  tab[a].x = tab[b].x;
+  tab[b].x = ys;
+  unsigned char c = tab[a].i;
+  tab[a].i = tab[b].i;
+  tab[b].i = c;
+  c = tab[a].j;
+  tab[a].j = tab[b].j;
+  tab[b].j = c;
+}
+
+// The pivot is the entry just after the middle; equal keys stop both scans
+// and are exchanged. The scans never leave l..r: the pivot stops the first
+// ones, and each exchange leaves a stop for the next.
+void sort(unsigned l, unsigned r) {
+  xs = tab[(l + r) / 2 + 1].x;
+  unsigned i = l, j = r;
+  do {
+    while (tab[i].x < xs)
+      i++;
+    while (tab[j].x > xs)
+      j--;
+    if (i <= j) {
+      echange(i, j);
+      i++;
+      j--;
+    }
+  } while (i <= j);
+  if (l < j)
+    sort(l, j);
+  if (i < r)
+    sort(i, r);
+}
+
+// ---------------------------------------------------------------------------
+// Sampling
+// ---------------------------------------------------------------------------
+
+// v + step in extended precision, stored in single precision.
+static float avance(float v, long double pas_v) { return static_cast<float>(v + pas_v); }
+
+static void etend(float v, float& bas, float& haut) {
+  if (v < bas)
+    bas = v;
+  if (v > haut)
+    haut = v;
+}
+
+static void box_point(fonction f, float& bas, float& haut) {
+  float v = calcul(f);
+  if (eval_erreur == 0)
+    etend(v, bas, haut);
+  else
+    init_erreur();
+}
+
+struct cadre {
+  float X_min, X_max, Y_min, Y_max;
+};
+
+// One sample of the framing: an error in x or y drops the point, an error in
+// z alone keeps its X.
+static void cadre_point(cadre& c) {
+  float vx = calcul(fx), vy = calcul(fy);
+  if (eval_erreur != 0) {
+    init_erreur();
+    return;
+  }
+  etend(plan_x(vx, vy), c.X_min, c.X_max);
+  float vz = calcul(fz);
+  if (eval_erreur != 0) {
+    init_erreur();
+    return;
+  }
+  etend(plan_y(vx, vy, vz), c.Y_min, c.Y_max);
+  etend(vy, ymin, ymax);
+  etend(vx, xmin, xmax);
+  etend(vz, zmin, zmax);
+}
+
+// Samples t and u by running sums, for the bounding box alone (c null) or
+// for the framing. A step that no longer moves the running value ends its
+// loop, so that narrow and empty ranges end too.
+static void balaye(int divisions, cadre* c) {
+  xmin = ymin = zmin = MAX;
+  xmax = ymax = zmax = MIN;
+  long double pas_t = (static_cast<long double>(t_max) - t_min) / divisions;
+  long double pas_u = (static_cast<long double>(u_max) - u_min) / divisions;
+  for (float t = t_min; t <= t_max;) {
+    for (float u = u_min; u <= u_max;) {
+      setvar('t', t);
+      setvar('u', u);
+      if (c != nullptr) {
+        cadre_point(*c);
+      } else {
+        box_point(fx, xmin, xmax);
+        box_point(fy, ymin, ymax);
+        box_point(fz, zmin, zmax);
+      }
+      float un = avance(u, pas_u);
+      if (un == u)
+        break;
+      u = un;
+    }
+    float tn = avance(t, pas_t);
+    if (tn == t)
+      break;
+    t = tn;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Facets
+// ---------------------------------------------------------------------------
+
+// Raw values of one grid point, evaluated once per drawing when corners are
+// reused; evaluation is deterministic, so the picture is the same as when
+// every corner is evaluated again.
+struct sommet {
+  float x, y, z;
+  unsigned char faute;  // an evaluation failed there
+};
+static sommet grille[nbr_max + 1][nbr_max + 1];
+
+static void evalue_grille() {
+  for (int i = 0; i <= nbr; i++)
+    for (int j = 0; j <= nbr; j++) {
+      sommet& s = grille[i][j];
+      init_erreur();
+      setvar('t', t_de(j));
+      setvar('u', u_de(i));
+      s.x = calcul(fx);
+      s.y = calcul(fy);
+      s.z = calcul(fz);
+      s.faute = eval_erreur != 0;
+    }
+  init_erreur();
+}
+
+// Sum of the normalised coordinates of grid point (i, j), 0..3 in the box.
+static long double somme(int i, int j) {
+  if (!sommets_reutilises)
+    return static_cast<long double>(xf(i, j)) + yf(i, j) + zf(i, j);
+  const sommet& s = grille[i][j];
+  if (s.faute)
+    eval_erreur = 1;
+  return static_cast<long double>(normalise(s.x, xmin, xmax)) + normalise(s.y, ymin, ymax) +
+         normalise(s.z, zmin, zmax);
+}
+
+// Corner sums stored in single precision; the key maps 0..12 onto 0..65500
+// and is limited to the 16-bit field.
+static int remplit_table() {
+  int count = 0;
+  for (int i = 1; i <= nbr; i++)
+    for (int j = 1; j <= nbr; j++) {
+      tab[count].i = static_cast<unsigned char>(i);
+      tab[count].j = static_cast<unsigned char>(j);
+      float un = static_cast<float>(somme(i, j));
+      float deux = static_cast<float>(somme(i - 1, j));
+      float trois = static_cast<float>(somme(i - 1, j - 1));
+      float quatre = static_cast<float>(somme(i, j - 1));
+      if (eval_erreur == 0) {
+        long double total = static_cast<long double>(un) + deux + trois + quatre;
+        tab[count].x = static_cast<unsigned short>(tronque(total * 65500 / 12, 0, 65535));
+        count++;
+      } else {
+        init_erreur();
+      }
+    }
+  return count;
+}
+
+// Raw point of grid point (i, j) projected; false when it has no value.
+static bool coin(int i, int j, int* p) {
+  float px, py, pz;
+  if (sommets_reutilises) {
+    const sommet& s = grille[i][j];
+    if (s.faute)
+      return false;
+    px = s.x, py = s.y, pz = s.z;
+  } else {
+    setvar('t', t_de(j));
+    setvar('u', u_de(i));
+    px = calcul(fx);
+    py = calcul(fy);
+    pz = calcul(fz);
+    if (eval_erreur != 0)
+      return false;
+  }
+  p[0] = xecran(px, py);
+  p[1] = yecran(px, py, pz);
+  return true;
+}
+
+// A facet partly outside the window is squashed against the inner area.
+static void serre(int* p) {
+  const elem& b = bt[B_TRACE];
+  if (p[0] < b.x1 + 7) p[0] = b.x1 + 7;
+  if (p[0] > b.x2 - 7) p[0] = b.x2 - 7;
+  if (p[1] > b.y2 - 7) p[1] = b.y2 - 7;
+  if (p[1] < b.y1 + 27) p[1] = b.y1 + 27;
+}
+
+static int teinte(int i, int j) {
+  long double c = somme(i, j) * 3.33 + 5.0f;
+  int color = static_cast<int>(tronque(c, 0, 32767));
+  if (color < 5)
+    color = 5;
+  if (color > 15)
+    color = 15;
+  return color;
+}
+
+int contour(int color, int mode) {
+  if (mode != 2)
+    return color;
+  return color == 10 ? 11 : 20 - color;
+}
+
+// Draws facet k of the table; false when a corner has no value.
+static bool dessine_facette(int k) {
+  int i = tab[k].i, j = tab[k].j;
+  int poly[10];
+  init_erreur();
+  if (!coin(i, j, poly) || !coin(i - 1, j - 1, poly + 4) || !coin(i - 1, j, poly + 2) ||
+      !coin(i, j - 1, poly + 6))
+    return false;
+  for (int c = 0; c < 4; c++)
+    serre(poly + 2 * c);
+  int color = teinte(i, j);
+  setcolor(contour(color, dessin));
+  cache_souris();
+  if (dessin == 0) {
+    poly[8] = poly[0];
+    poly[9] = poly[1];
+    drawpoly(5, poly);
+  } else {
+    setfillstyle(SOLID_FILL, dessin == 1 ? noir : color);
+    fillpoly(4, poly);
+  }
+  montre_souris();
+  return true;
+}
+
+static void echange_bornes(float& bas, float& haut) {
+  if (bas > haut) {
+    float v = bas;
+    bas = haut;
+    haut = v;
+    MAJ_TU(1);
+  }
+}
+
+// The three formula texts without their prefix, parsed into fx, fy, fz.
+static void construit_surface(const char* a, const char* b, const char* c, chaine textes[3]) {
+  const char* sources[3] = {a, b, c};
+  for (int k = 0; k < 3; k++)
+    copie(textes[k], strlen(sources[k]) > PREFIXE_3D ? sources[k] + PREFIXE_3D : "",
+          sizeof(chaine));
+  fx = construit(textes[0]);
+  fy = construit(textes[1]);
+  fz = construit(textes[2]);
+}
+
+static void detruit_surface() {
+  detruit(fx);
+  detruit(fy);
+  detruit(fz);
+}
+
+void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
+  init_erreur();
+  nbr = static_cast<short>(pas < nbr_max ? pas : nbr_max);
+  // A number of divisions below 1 (from a library file) draws nothing.
+  if (nbr < 1)
+    return;
+  echange_bornes(t_min, t_max);
+  echange_bornes(u_min, u_max);
+  chaine textes[3];
+  construit_surface(fx_texte, fy_texte, fz_texte, textes);
+  if (bt[B_AUTOY].etat == 0)
+    balaye(nbr, nullptr);
+  if (bt[B_ORTHO].etat != 0)
+    orthonorme(0);
+  verif();
+  if (sommets_reutilises)
+    evalue_grille();
+  int count = remplit_table();
+  if (dessin != 0 && count >= 2)
+    sort(0, static_cast<unsigned>(count - 1));
+  etiquette(B_QUITTER, "Annuler");
+  restore(bt, B_QUITTER);
+  for (int k = 0; k < count; k++) {
+    if (!dessine_facette(k))
+      continue;
+    if (num_bout(bt) == B_QUITTER) {
+      change(bt, B_QUITTER);
+      break;
+    }
+  }
+  etiquette(B_QUITTER, "Quitter");
+  restore(bt, B_QUITTER);
+  detruit_surface();
+}
+
+// ---------------------------------------------------------------------------
+// Automatic framing
+// ---------------------------------------------------------------------------
+
+void autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
+  if (strlen(fx_texte) <= PREFIXE_3D || strlen(fy_texte) <= PREFIXE_3D ||
+      strlen(fz_texte) <= PREFIXE_3D)
+    return;
+  // Sampling runs by `pas` itself: a count below 1 (from a library file)
+  // would never end, so it frames nothing.
+  if (pas < 1)
+    return;
+  init_erreur();
+  chaine textes[3];
+  construit_surface(fx_texte, fy_texte, fz_texte, textes);
+  cadre c = {MAX, MIN, MAX, MIN};
+  balaye(pas, &c);
+  detruit_surface();
+  fenetre(c.X_min, c.Y_min, c.X_max, c.Y_max);
+  MAJ_FEN(1);
+}

@@ -1,0 +1,156 @@
+// VLT-14, the main module: the working state every module reads and writes,
+// the named colours and the palette, and the program's start-up.
+#pragma once
+
+#include "plateforme/plateforme.h"
+
+// ---------------------------------------------------------------------------
+// Working state
+// ---------------------------------------------------------------------------
+
+extern int dimension;       // 2 plane, 3 space; 1 during a numeric entry, 0 in the library
+extern int dessin;          // surface rendering: 0 wire frame, 1 hidden faces, 2 facets
+extern int pas;             // number of divisions
+extern int couleur_trace;   // colour of plane curves
+extern float t_min, t_max;  // range of the parameter t
+extern float u_min, u_max;  // range of the parameter u
+extern chaine x, y, z;      // formula strings, label prefix included
+extern float xm, ym;        // world coordinates last shown by the pointer readout
+extern const float MAX;     // 1e25, start of every running minimum
+extern const float MIN;     // -1e25, start of every running maximum
+
+// Prefixes of the formula strings in plane and space mode.
+const int PREFIXE_2D = 5;   // "x(t)="
+const int PREFIXE_3D = 7;   // "x(t,u)="
+
+// ---------------------------------------------------------------------------
+// Named colours (palette indices; palette_16 gives them their final values)
+// ---------------------------------------------------------------------------
+
+extern int noir;        // 0, black
+extern int bleu;        // 1
+extern int rouge;       // 2
+extern int vert_clair;  // 3, cyan
+extern int jaune;       // 4
+extern int gris_fonce;  // 7, grey 17
+extern int gris;        // 12, grey 46
+extern int blanc;       // 15, white
+
+// Grey level of palette index i (5..15) in the shading ramp.
+int niveau_gris(int i);
+// Programs the palette and sets the colour names; once, at start-up.
+void palette_16();
+
+// ---------------------------------------------------------------------------
+// Entry fields
+// ---------------------------------------------------------------------------
+
+// Editing code of the next key, or 13 when a mouse button is held with no key
+// waiting; blocks until one or the other.
+unsigned char get_ch();
+// Edits s in place as the label of button nm_bt until Enter or a click; the
+// protected prefix comes from `dimension`; an emptied text becomes "VIDE".
+void saisie(char* s, int nm_bt);
+void attend();              // returns once no mouse button is held
+// Typed value of a window bound, a range bound or the divisions, stored where
+// it belongs.
+void saisie_nb(int nm_bt);
+// The number at the start of s as atof reads it (sign, digits, point,
+// exponent); 0 when s does not start with one. Nothing else is accepted.
+double lit_nombre(const char* s);
+size_t longueur_nombre(const char* s); // length of that number, 0 when there is none
+
+// ---------------------------------------------------------------------------
+// Plane plots and the commands of the main loop
+// ---------------------------------------------------------------------------
+
+// Reshapes the window so that x spans 1.35 times y; redess != 0 redraws.
+void orthonorme(int redess);
+// Draws the curve x(t), y(t) of the two formula strings; "Annuler" stops it.
+void trace_2d(const char* fx_texte, const char* fy_texte);
+// Fits the horizontal (num = 1) or vertical (num = 0) range of the window to
+// the formula string f; axes != 0 clears again and redraws the axes.
+void autoxy(const char* f, int num, int axes);
+// The main loop; returns when "Quitter" is pressed.
+void boucle();
+
+// ---------------------------------------------------------------------------
+// Surfaces
+// ---------------------------------------------------------------------------
+
+const int nbr_max = 80;       // most grid divisions per parameter
+extern short nbr;             // grid divisions of the drawing in progress
+extern float xmin, xmax;      // bounding box of the surface, raw units
+extern float ymin, ymax;
+extern float zmin, zmax;
+extern int sommets_reutilises; // 1: corners evaluated once per grid point; 0: at every use
+
+// One facet of the table: depth key and grid indices.
+struct facette {
+  unsigned short x;   // depth key, larger is nearer
+  unsigned char i;    // u index, 1..nbr
+  unsigned char j;    // t index, 1..nbr
+};
+const int NB_FACETTES = 6404;
+extern facette tab[NB_FACETTES]; // facets of the last drawing
+extern unsigned short xs, ys;    // pivot key and swap temporary of sort
+
+// Grid parameters of index i along u and j along t.
+float u_de(int i);
+float t_de(int j);
+// Normalised coordinates of grid point (i, j) in the bounding box; they set
+// U and T and leave the error flag as the evaluation left it.
+float xf(int i, int j);
+float yf(int i, int j);
+float zf(int i, int j);
+// Pixel of a raw surface point in the isometric view, before any clamp.
+short xecran(float px, float py);
+short yecran(float px, float py, float pz);
+void verif();                 // widens the flat axes of the bounding box
+// Outline colour of a facet of shade `color` (5..15) in rendering mode `mode`:
+// its shade, or in mode 2 its mirror 20 - color, 11 for the middle shade 10.
+int contour(int color, int mode);
+// Orders tab[l..r] by ascending key; equal keys end as this quicksort puts them.
+void sort(unsigned l, unsigned r);
+// Draws the surface of the three formula strings in the mode `dessin`.
+void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz_texte);
+// Fits the window and the bounding box to the surface of the three strings.
+void autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte);
+
+// ---------------------------------------------------------------------------
+// Information screen and pointer readout
+// ---------------------------------------------------------------------------
+
+// Shows the information text in the plot area until the left button alone is
+// pressed or a key waits (the key stays for the main loop).
+void info();
+// World coordinates under the pointer, written above the plot area when the
+// pointer stands over the plotting surface at a new point.
+void affiche_pos_souris();
+
+// ---------------------------------------------------------------------------
+// Drawing library
+// ---------------------------------------------------------------------------
+
+const int NB_DESSINS = 15;           // slots of the library
+extern const char* const FICHIER_BIBLI; // "VLT-14.DAT", in the current directory
+extern chaine nom[NB_DESSINS];       // names of the slots
+extern chaine xx[NB_DESSINS];        // formula strings of each slot
+extern chaine yy[NB_DESSINS];
+extern chaine zz[NB_DESSINS];
+extern float tmi[NB_DESSINS], tma[NB_DESSINS]; // t range of each slot
+extern float umi[NB_DESSINS], uma[NB_DESSINS]; // u range
+extern float xmi[NB_DESSINS], xma[NB_DESSINS]; // window, horizontal
+extern float ymi[NB_DESSINS], yma[NB_DESSINS]; // window, vertical
+extern short PAS[NB_DESSINS];        // divisions of each slot, while the dialog runs
+extern short DESS[NB_DESSINS];       // rendering mode of each slot, likewise
+
+// Reads the library, creating a file of fifteen empty slots when there is
+// none; 0 when no file can be created or read back.
+int charge_bibli();
+// Writes the whole library beside the file, then puts it in its place; 0 when
+// it could not be written (the old file is then left as it was).
+int sauve_bibli();
+// The library dialog; gives the main panel back in bt when it returns.
+void disque();
+void boutons_disque();       // the dialog's 22 buttons in bt

@@ -1,0 +1,133 @@
+// The world window shown by the plot area: its setter, the mapping of world
+// points to pixels and the clipped drawing primitives in world coordinates.
+#include "lbfonct/lbfonct.h"
+
+#include "app/vlt14.h"
+#include "fenetre/fenetre.h"
+
+// The plot rectangle lies 12 pixels inside button 1 at the sides and the
+// bottom, 32 below its top, so that the title strip stays free.
+static long double colonne(float px) {
+  const elem& b = bt[B_TRACE];
+  long double largeur = b.x2 - b.x1 - 24;
+  return (b.x1 + 12) + largeur * (static_cast<long double>(px) - fen_x1) /
+                           (static_cast<long double>(fen_x2) - fen_x1);
+}
+
+static long double rangee(float py) {
+  const elem& b = bt[B_TRACE];
+  long double hauteur = b.y2 - b.y1 - 44;
+  return (b.y2 - 12) - hauteur * (static_cast<long double>(py) - fen_y1) /
+                           (static_cast<long double>(fen_y2) - fen_y1);
+}
+
+int pixel_x(float px) { return tronque16(colonne(px)); }
+
+int pixel_y(float py) { return tronque16(rangee(py)); }
+
+int dans_fenetre(float px, float py) {
+  return fen_x1 <= px && px <= fen_x2 && fen_y1 <= py && py <= fen_y2;
+}
+
+// A range of zero width at a becomes 0..2a or 2a..0, and 0..0 becomes -10..10.
+static void elargit(float& bas, float& haut) {
+  if (bas == haut) {
+    float a = bas;
+    if (a > 0) {
+      bas = 0;
+      haut = 2 * a;
+    } else {
+      bas = 2 * a;
+      haut = 0;
+    }
+  }
+  if (bas == haut) {
+    bas = -10;
+    haut = 10;
+  }
+}
+
+void fenetre(float x1, float y1, float x2, float y2) {
+  fen_x1 = x1;
+  fen_x2 = x2;
+  fen_y1 = y1;
+  fen_y2 = y2;
+  if (x1 > x2) {
+    fen_x2 = x1;
+    fen_x1 = x2;
+    MAJ_FEN(1);
+  }
+  if (y1 > y2) {
+    fen_y2 = y1;
+    fen_y1 = y2;
+    MAJ_FEN(1);
+  }
+  elargit(fen_x1, fen_x2);
+  elargit(fen_y1, fen_y2);
+  restore(bt, B_TRACE);
+  dessine_axes();
+}
+
+// Slides the end (ax, ay) along the line of slope `pente` until it lies on
+// the window's edges; the other end is known to lie inside.
+static void ramene(float& ax, float& ay, float pente) {
+  if (ax < fen_x1) {
+    ay = static_cast<float>(ay + (static_cast<long double>(fen_x1) - ax) * pente);
+    ax = fen_x1;
+  }
+  if (ax > fen_x2) {
+    ay = static_cast<float>(ay + (static_cast<long double>(fen_x2) - ax) * pente);
+    ax = fen_x2;
+  }
+}
+
+static void ramene_y(float& ax, float& ay, float pente) {
+  if (ay < fen_y1) {
+    ax = static_cast<float>(ax + (static_cast<long double>(fen_y1) - ay) / pente);
+    ay = fen_y1;
+  }
+  if (ay > fen_y2) {
+    ax = static_cast<float>(ax + (static_cast<long double>(fen_y2) - ay) / pente);
+    ay = fen_y2;
+  }
+}
+
+// A line with both ends outside the window is not drawn, even where it
+// crosses the window.
+void ligne(float x1, float y1, float x2, float y2) {
+  if (!dans_fenetre(x1, y1) && !dans_fenetre(x2, y2))
+    return;
+  float pente = x1 != x2 ? static_cast<float>((static_cast<long double>(y2) - y1) /
+                                               (static_cast<long double>(x2) - x1))
+                         : 1e30f;
+  if (pente == 0)
+    pente = 1e-30f;
+  ramene(x1, y1, pente);
+  ramene(x2, y2, pente);
+  ramene_y(x1, y1, pente);
+  ramene_y(x2, y2, pente);
+  int c1 = pixel_x(x1), r1 = pixel_y(y1), c2 = pixel_x(x2), r2 = pixel_y(y2);
+  cache_souris();
+  line(c1, r1, c2, r2);
+  montre_souris();
+}
+
+void point(float x1, float y1) {
+  if (!dans_fenetre(x1, y1))
+    return;
+  int c = pixel_x(x1), r = pixel_y(y1);
+  cache_souris();
+  putpixel(c, r, couleur_trace);
+  montre_souris();
+}
+
+void deplace(float x1, float y1) { moveto(pixel_x(x1), pixel_y(y1)); }
+
+void ligne_rel(float x1, float y1, int dx1, int dy1) {
+  if (!dans_fenetre(x1, y1))
+    return;
+  deplace(x1, y1);
+  cache_souris();
+  linerel(dx1, -dy1);
+  montre_souris();
+}

@@ -1,0 +1,38 @@
+// The keyboard: a queue of codes that the host fills and the program empties
+// through kbhit and getch, code page 850 codes, an extended key as 0 then
+// its scan code.
+#include "plateforme/hote.h"
+
+// A fixed ring; a full queue drops the new code as a BIOS buffer did.
+static struct {
+  unsigned char codes[512];
+  unsigned tete = 0;    // index of the oldest code
+  unsigned nombre = 0;  // codes waiting
+} file;
+
+const unsigned FILE_TAILLE = sizeof file.codes;
+
+void clavier_pousse(unsigned char code) {
+  if (file.nombre == FILE_TAILLE)
+    return;
+  file.codes[(file.tete + file.nombre) % FILE_TAILLE] = code;
+  file.nombre++;
+}
+
+int clavier_vide() { return file.nombre == 0; }
+
+int kbhit() {
+  sondes++;
+  hote_sonde();
+  return file.nombre != 0;
+}
+
+// A code already waiting is read without a poll; otherwise each try is a test.
+int getch() {
+  while (file.nombre == 0)
+    kbhit();
+  unsigned char c = file.codes[file.tete];
+  file.tete = (file.tete + 1) % FILE_TAILLE;
+  file.nombre--;
+  return c;
+}

@@ -1,0 +1,50 @@
+// Helpers every module shares: the one saturating conversion of a floating
+// value to an integer, and the bounded string copies, so that no input can
+// reach an undefined conversion or write past a buffer.
+#include "plateforme/plateforme.h"
+
+#include <cmath>   // isnan, trunc
+#include <cstring> // memmove, strlen
+
+long tronque(long double v, long bas, long haut) {
+  if (std::isnan(v))
+    return bas <= 0 && 0 <= haut ? 0 : bas;
+  // Compared after truncation: an integral value below the limit converts back
+  // exactly, even where the limit itself does not fit a long double.
+  long double t = std::trunc(v);
+  if (t <= static_cast<long double>(bas))
+    return bas;
+  if (t >= static_cast<long double>(haut))
+    return haut;
+  return static_cast<long>(t);
+}
+
+short tronque16(long double v) {
+  return static_cast<short>(tronque(v, -32768, 32767));
+}
+
+// A null source copies as the empty text; a zero size writes nothing.
+void copie(char* dst, const char* src, size_t taille) {
+  if (taille == 0)
+    return;
+  size_t n = 0;
+  if (src != nullptr)
+    while (n + 1 < taille && src[n] != 0)
+      n++;
+  std::memmove(dst, src != nullptr ? src : "", n);
+  dst[n] = 0;
+}
+
+// A dst with no zero within taille bytes is cut to taille-1 bytes first.
+void ajoute(char* dst, const char* src, size_t taille) {
+  if (taille == 0)
+    return;
+  size_t l = 0;
+  while (l < taille && dst[l] != 0)
+    l++;
+  if (l == taille) {
+    dst[taille - 1] = 0;
+    return;
+  }
+  copie(dst + l, src, taille - l);
+}

@@ -1,0 +1,361 @@
+// The graphics device: the 640 x 480 screen of palette indices, its drawing
+// state (colour, fill, current position), the 16-entry palette and the 256
+// display colours it selects, and the lines, bars and polygons drawn into it.
+// Every shape is clipped to the screen before it is walked. Text: texte.cpp.
+#include "plateforme/hote.h"
+
+#include <climits> // INT_MIN, INT_MAX
+#include <cstdint> // uint64_t
+#include <cstring> // memcpy, memset
+
+unsigned char ecran[ECRAN_H][ECRAN_L];
+unsigned long ecran_dessins;
+
+// ---------------------------------------------------------------------------
+// Device state
+// ---------------------------------------------------------------------------
+
+static int couleur = 15;               // colour of lines, outlines and text
+static int motif = SOLID_FILL;         // fill pattern: 0 empty, any other solid
+static int remplissage = 15;           // colour of bar and fillpoly
+static int pos_x, pos_y;               // current position
+static signed char palette[16];        // display colour of each palette index
+static unsigned char couleurs[256][3]; // display colours, components 0..63
+
+// The EGA default: index 6 shows brown (20), 8 to 15 the bright colours.
+static const signed char palette_ega[16] = {0,  1,  2,  3,  4,  5,  20, 7,
+                                            56, 57, 58, 59, 60, 61, 62, 63};
+
+static const int POLY_MAX = 256; // points of a filled polygon; beyond, outline only
+
+// The first 64 display colours are the EGA ones: bits 0, 1, 2 add 42 to blue,
+// green, red, bits 3, 4, 5 add 21; the others start black.
+static void couleurs_ega() {
+  std::memset(couleurs, 0, sizeof couleurs);
+  for (int c = 0; c < 64; c++) {
+    couleurs[c][0] = static_cast<unsigned char>(42 * (c >> 2 & 1) + 21 * (c >> 5 & 1));
+    couleurs[c][1] = static_cast<unsigned char>(42 * (c >> 1 & 1) + 21 * (c >> 4 & 1));
+    couleurs[c][2] = static_cast<unsigned char>(42 * (c & 1) + 21 * (c >> 3 & 1));
+  }
+  std::memcpy(palette, palette_ega, sizeof palette);
+}
+
+// Coordinates are checked here whatever the caller has clipped already.
+static void pose(long long x, long long y, int c) {
+  if (x >= 0 && x < ECRAN_L && y >= 0 && y < ECRAN_H)
+    ecran[y][x] = static_cast<unsigned char>(c);
+}
+
+static int sature(long long v) {
+  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+// ---------------------------------------------------------------------------
+// Lines: Bresenham over the part of the segment that lies on the screen
+// ---------------------------------------------------------------------------
+
+// A segment walked from its end with the smaller major coordinate: step i
+// (0..l) is at major M0 + i and minor m0 + sm * q(i), where q(i) is i * m / l
+// to the nearest integer, half-way cases away from the start. The start does
+// not depend on the order the ends were given in, so a line and its reverse
+// light the same pixels.
+struct segment {
+  long long M0, m0;  // start: major, minor coordinate
+  int sm;            // direction of the minor coordinate, 1 or -1
+  uint64_t l, m;     // lengths along the major and minor axes, m <= l
+  bool x_majeur;     // the major axis is x
+};
+
+// Int ends differ by less than 2^32, so i * m stays below 2^64.
+static uint64_t mineur(const segment& s, uint64_t i) {
+  uint64_t p = i * s.m;
+  return p / s.l + (2 * (p % s.l) >= s.l ? 1 : 0);
+}
+
+// The first step of [bas, haut] whose q reaches cible, or haut + 1.
+static long long premier(const segment& s, long long bas, long long haut,
+                         long long cible) {
+  if (cible <= 0)
+    return bas;
+  long long fin = haut + 1;
+  while (bas < fin) {
+    long long mi = bas + (fin - bas) / 2;
+    if (mineur(s, static_cast<uint64_t>(mi)) >= static_cast<uint64_t>(cible))
+      fin = mi;
+    else
+      bas = mi + 1;
+  }
+  return bas;
+}
+
+static segment oriente(int x1, int y1, int x2, int y2) {
+  long long dx = static_cast<long long>(x2) - x1;
+  long long dy = static_cast<long long>(y2) - y1;
+  long long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  segment s;
+  s.x_majeur = adx >= ady;
+  bool inverse = s.x_majeur ? dx < 0 : dy < 0;
+  s.M0 = s.x_majeur ? (inverse ? x2 : x1) : (inverse ? y2 : y1);
+  s.m0 = s.x_majeur ? (inverse ? y2 : y1) : (inverse ? x2 : x1);
+  long long dm = s.x_majeur ? dy : dx;
+  s.sm = (dm >= 0) != inverse ? 1 : -1;
+  s.l = static_cast<uint64_t>(s.x_majeur ? adx : ady);
+  s.m = static_cast<uint64_t>(s.x_majeur ? ady : adx);
+  return s;
+}
+
+// Steps whose major coordinate lies on the screen, narrowed by binary search
+// to those whose minor coordinate does too (q never decreases); then the walk.
+static void trace(int x1, int y1, int x2, int y2, int c) {
+  segment s = oriente(x1, y1, x2, y2);
+  if (s.l == 0) {
+    pose(x1, y1, c);
+    return;
+  }
+  long long maj_max = s.x_majeur ? ECRAN_L - 1 : ECRAN_H - 1;
+  long long min_max = s.x_majeur ? ECRAN_H - 1 : ECRAN_L - 1;
+  long long i0 = s.M0 < 0 ? -s.M0 : 0;
+  long long i1 = maj_max - s.M0;
+  if (i1 > static_cast<long long>(s.l))
+    i1 = static_cast<long long>(s.l);
+  long long qbas = s.sm > 0 ? -s.m0 : s.m0 - min_max;
+  long long qhaut = s.sm > 0 ? min_max - s.m0 : s.m0;
+  if (i0 > i1 || qhaut < 0)
+    return;
+  i0 = premier(s, i0, i1, qbas);
+  i1 = premier(s, i0, i1, qhaut + 1) - 1;
+  uint64_t p = static_cast<uint64_t>(i0) * s.m;
+  uint64_t a = p / s.l, b = p % s.l;
+  for (long long i = i0; i <= i1; i++) {
+    long long q = static_cast<long long>(a + (2 * b >= s.l ? 1 : 0));
+    long long maj = s.M0 + i, min = s.m0 + s.sm * q;
+    if (s.x_majeur)
+      pose(maj, min, c);
+    else
+      pose(min, maj, c);
+    b += s.m;
+    if (b >= s.l) {
+      b -= s.l;
+      a++;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Filled polygons: even-odd rule sampled at pixel centres, row by row
+// ---------------------------------------------------------------------------
+
+// Where the edge from (xa, ya) down to (xb, yb), ya <= y < yb, crosses row y,
+// as a sort key: twice the column's floor plus 1 when the crossing lies between
+// two columns, the floor first kept to -2..641 so that the key stays small.
+static int croisement(long long xa, long long ya, long long xb, long long yb,
+                      long long y) {
+  uint64_t t = static_cast<uint64_t>(y - ya), d = static_cast<uint64_t>(yb - ya);
+  long long w = xb - xa;
+  uint64_t produit = t * static_cast<uint64_t>(w < 0 ? -w : w); // below 2^64
+  long long q = static_cast<long long>(produit / d);
+  int reste = produit % d != 0 ? 1 : 0;
+  long long plancher = w >= 0 ? xa + q : xa - q - reste;
+  if (plancher < -1)
+    return 0;
+  if (plancher > ECRAN_L)
+    return 2 * (ECRAN_L + 3);
+  return static_cast<int>(2 * (plancher + 2) + reste);
+}
+
+// The crossings of row y, sorted; returns how many.
+static int croisements(int n, const int* pts, long long y, int* cles) {
+  int k = 0;
+  for (int i = 0; i < n; i++) {
+    long long xa = pts[2 * i], ya = pts[2 * i + 1];
+    long long xb = pts[2 * ((i + 1) % n)], yb = pts[2 * ((i + 1) % n) + 1];
+    if (ya > yb) {
+      long long tx = xa, ty = ya;
+      xa = xb, ya = yb, xb = tx, yb = ty;
+    }
+    if (y < ya || y >= yb)
+      continue;
+    int cle = croisement(xa, ya, xb, yb, y);
+    int j = k++;
+    for (; j > 0 && cles[j - 1] > cle; j--)
+      cles[j] = cles[j - 1];
+    cles[j] = cle;
+  }
+  return k;
+}
+
+// Between each pair of crossings, the columns from the first one's ceiling to
+// the second one's floor.
+static void remplit(int n, const int* pts, int c) {
+  long long haut = pts[1], bas = pts[1];
+  for (int i = 1; i < n; i++) {
+    haut = pts[2 * i + 1] < haut ? pts[2 * i + 1] : haut;
+    bas = pts[2 * i + 1] > bas ? pts[2 * i + 1] : bas;
+  }
+  int cles[POLY_MAX];
+  for (long long y = haut < 0 ? 0 : haut; y <= bas && y < ECRAN_H; y++) {
+    int k = croisements(n, pts, y, cles);
+    for (int j = 0; j + 1 < k; j += 2) {
+      int de = cles[j] / 2 - 2 + cles[j] % 2, a = cles[j + 1] / 2 - 2;
+      for (int x = de < 0 ? 0 : de; x <= a && x < ECRAN_L; x++)
+        ecran[y][x] = static_cast<unsigned char>(c);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Registration, mode and palette
+// ---------------------------------------------------------------------------
+
+const unsigned char pilote_egavga[] = "VOLUTRA pilote EGA/VGA 640x480x16";
+
+// Refuses anything that does not start with the driver's record.
+int registerfarbgidriver(const void* pilote) {
+  const unsigned char* p = static_cast<const unsigned char*>(pilote);
+  if (p == nullptr)
+    return -4;
+  for (size_t i = 0; i < sizeof pilote_egavga; i++)
+    if (p[i] != pilote_egavga[i])
+      return -4;
+  return EGAVGA_PILOTE;
+}
+
+// Whatever driver is asked for, the one mode is entered and reported back.
+void initgraph(int* pilote, int* mode, const char*) {
+  if (pilote != nullptr)
+    *pilote = EGAVGA_PILOTE;
+  if (mode != nullptr)
+    *mode = 2;
+  couleurs_ega();
+  couleur = 15;
+  motif = SOLID_FILL;
+  remplissage = 15;
+  pos_x = pos_y = 0;
+  std::memset(ecran, 0, sizeof ecran);
+  ecran_dessins++;
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  settextjustify(LEFT_TEXT, TOP_TEXT);
+  hote_ouvre();
+}
+
+void closegraph() { hote_ferme(); }
+
+// Also takes the current position home, as the old library did.
+void cleardevice() {
+  std::memset(ecran, 0, sizeof ecran);
+  pos_x = pos_y = 0;
+  ecran_dessins++;
+}
+
+void setcolor(int c) { couleur = c & 15; }
+
+int getcolor() { return couleur; }
+
+void setfillstyle(int m, int c) {
+  motif = m;
+  remplissage = c & 15;
+}
+
+void getpalette(palette16* p) {
+  if (p == nullptr)
+    return;
+  p->taille = 16;
+  std::memcpy(p->couleurs, palette, sizeof palette);
+}
+
+// A display colour outside 0..255 is ignored. Counts as drawing: the picture
+// on show changes.
+void setrgbpalette(int c, int r, int g, int b) {
+  if (c < 0 || c > 255)
+    return;
+  couleurs[c][0] = static_cast<unsigned char>(r & 63);
+  couleurs[c][1] = static_cast<unsigned char>(g & 63);
+  couleurs[c][2] = static_cast<unsigned char>(b & 63);
+  ecran_dessins++;
+}
+
+void couleur_index(int i, unsigned char rgb[3]) {
+  const unsigned char* c = couleurs[static_cast<unsigned char>(palette[i & 15])];
+  rgb[0] = c[0];
+  rgb[1] = c[1];
+  rgb[2] = c[2];
+}
+
+// ---------------------------------------------------------------------------
+// Drawing operations
+// ---------------------------------------------------------------------------
+
+void putpixel(int x, int y, int c) {
+  pose(x, y, c & 15);
+  ecran_dessins++;
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  trace(x1, y1, x2, y2, couleur);
+  ecran_dessins++;
+}
+
+void rectangle(int x1, int y1, int x2, int y2) {
+  trace(x1, y1, x2, y1, couleur);
+  trace(x2, y1, x2, y2, couleur);
+  trace(x2, y2, x1, y2, couleur);
+  trace(x1, y2, x1, y1, couleur);
+  ecran_dessins++;
+}
+
+void bar(int x1, int y1, int x2, int y2) {
+  int xa = x1 < x2 ? x1 : x2, xb = x1 < x2 ? x2 : x1;
+  int ya = y1 < y2 ? y1 : y2, yb = y1 < y2 ? y2 : y1;
+  xa = xa < 0 ? 0 : xa;
+  ya = ya < 0 ? 0 : ya;
+  xb = xb > ECRAN_L - 1 ? ECRAN_L - 1 : xb;
+  yb = yb > ECRAN_H - 1 ? ECRAN_H - 1 : yb;
+  int c = motif == 0 ? 0 : remplissage;
+  for (int y = ya; y <= yb && xa <= xb; y++)
+    std::memset(&ecran[y][xa], c, static_cast<size_t>(xb - xa + 1));
+  ecran_dessins++;
+}
+
+void moveto(int x, int y) {
+  pos_x = x;
+  pos_y = y;
+}
+
+// A move past the int range stops at its edge.
+void moverel(int dx, int dy) {
+  pos_x = sature(static_cast<long long>(pos_x) + dx);
+  pos_y = sature(static_cast<long long>(pos_y) + dy);
+}
+
+void linerel(int dx, int dy) {
+  int x0 = pos_x, y0 = pos_y;
+  moverel(dx, dy);
+  trace(x0, y0, pos_x, pos_y, couleur);
+  ecran_dessins++;
+}
+
+int getx() { return pos_x; }
+
+int gety() { return pos_y; }
+
+// Fewer than two points draw nothing.
+void drawpoly(int n, const int* pts) {
+  for (int i = 0; pts != nullptr && i + 1 < n; i++)
+    trace(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], couleur);
+  ecran_dessins++;
+}
+
+// The inside first, then the closed outline over it, so that a polygon with
+// no inside (a line, a point) still shows; a polygon of more than POLY_MAX
+// points gets its outline only.
+void fillpoly(int n, const int* pts) {
+  ecran_dessins++;
+  if (pts == nullptr || n < 1)
+    return;
+  if (n <= POLY_MAX)
+    remplit(n, pts, motif == 0 ? 0 : remplissage);
+  for (int i = 0; i < n; i++) {
+    int j = (i + 1) % n;
+    trace(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], couleur);
+  }
+}

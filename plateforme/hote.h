@@ -1,0 +1,51 @@
+// The whole contract between the stand-in layer and a host. The layer draws
+// into `ecran` and keeps the mouse and key state; a host (SDL window or script
+// replay) shows the screen and feeds the input at every poll of the program.
+#pragma once
+
+#include "plateforme.h"
+
+// ---------------------------------------------------------------------------
+// Implemented by each host
+// ---------------------------------------------------------------------------
+
+// Called by main before anything else; the host takes its own arguments and may
+// end the process (bad arguments, no display).
+void hote_debut(int argc, char** argv);
+// Called by initgraph and closegraph.
+void hote_ouvre();
+void hote_ferme();
+// Called at every poll (a read of the mouse state, a test of the keyboard),
+// before the layer answers it. The host may end the process from here.
+void hote_sonde();
+
+// ---------------------------------------------------------------------------
+// Offered by the layer to hosts
+// ---------------------------------------------------------------------------
+
+extern unsigned char ecran[ECRAN_H][ECRAN_L]; // palette index of every pixel
+extern unsigned long ecran_dessins;           // count of pixel-writing calls
+extern unsigned long sondes;                  // count of polls so far
+
+// The colour palette index i shows now, components 0..63.
+void couleur_index(int i, unsigned char rgb[3]);
+
+// Mouse state as the driver keeps it.
+void souris_pose(int x, int y);            // confined to the driver's range
+void souris_presse(unsigned char boutons); // bit 0 left, 1 right, 2 middle
+int souris_x();
+int souris_y();
+unsigned char souris_boutons();
+int souris_visible();                      // every hide matched by a show
+void souris_limites(int* x_min, int* y_min, int* x_max, int* y_max);
+
+// Keyboard queue.
+void clavier_pousse(unsigned char code);   // a full queue drops the code
+int clavier_vide();
+
+// Code page 850 against Unicode.
+unsigned long cp850_unicode(unsigned char c);   // the character byte c stands for
+int unicode_cp850(unsigned long u);             // its byte, or -1 when cp850 lacks it
+// Decodes one UTF-8 character from s (n bytes left); returns the bytes used
+// (at least 1) and stores the character, or 0xFFFD for a bad sequence.
+int utf8_lit(const char* s, size_t n, unsigned long* u);

@@ -1,0 +1,108 @@
+// The stand-in layer under the system's modules: a graphics device with the
+// operations of the old graphics library, the mouse driver's interrupt and the
+// keyboard, all over an in-memory 640 x 480 screen of palette indices.
+// Hosts (hote.h) show that screen and feed the mouse and the keys.
+#pragma once
+
+#include <cstddef> // size_t
+
+// ---------------------------------------------------------------------------
+// Shared types and helpers
+// ---------------------------------------------------------------------------
+
+typedef char chaine[80]; // a text of at most 79 code page 850 bytes and its zero
+
+// The one conversion of a floating value to an integer: truncation toward zero,
+// saturated to bas..haut; NaN gives 0 when bas <= 0 <= haut, else bas.
+long tronque(long double v, long bas, long haut);
+// tronque into the 16-bit signed range of pixel coordinates and int fields.
+short tronque16(long double v);
+
+// Copies at most taille-1 bytes of src and always ends dst with a zero.
+void copie(char* dst, const char* src, size_t taille);
+// Appends src to the text in dst without ever going past taille bytes.
+void ajoute(char* dst, const char* src, size_t taille);
+
+// ---------------------------------------------------------------------------
+// Graphics device
+// ---------------------------------------------------------------------------
+
+const int ECRAN_L = 640; // screen width in pixels
+const int ECRAN_H = 480; // screen height in pixels
+
+// Text justification and styles
+const int LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2;
+const int BOTTOM_TEXT = 0, TOP_TEXT = 2;
+const int DEFAULT_FONT = 0;  // the 8 x 8 bitmap font
+const int SIMPLEX_FONT = 6;  // the stroked "Roman simplex" font
+const int HORIZ_DIR = 0;
+const int SOLID_FILL = 1;
+const int EGAVGA_PILOTE = 9; // number of the one driver, given to initgraph
+
+// The palette: entry i is the display colour that palette index i shows.
+struct palette16 {
+  unsigned char taille;       // number of entries, 16
+  signed char couleurs[16];   // display colour of each index
+};
+
+// Driver and fonts as the system hands them over from memory.
+extern const unsigned char pilote_egavga[];       // the EGA/VGA driver's record
+extern const unsigned char* const polices_traits[10]; // the ten stroked fonts,
+                                                      // in registration order
+
+// Registration returns the driver or font number, negative when refused.
+int registerfarbgidriver(const void* pilote);
+int registerfarbgifont(const void* police);
+// Enters graphics mode (640 x 480, 16 colours): default palette, colour 15,
+// solid fill 15, bitmap font, left/top justification, position (0, 0).
+void initgraph(int* pilote, int* mode, const char* chemin);
+void closegraph();
+void cleardevice();
+
+void setcolor(int couleur);
+int getcolor(); // the colour setcolor last set, 0..15
+void setfillstyle(int motif, int couleur);
+void getpalette(palette16* p);
+// Sets display colour `couleur` to (r, g, b), each 0..63 (higher bits dropped).
+void setrgbpalette(int couleur, int r, int g, int b);
+
+// Every coordinate of the 16-bit range is accepted; pixels off the screen are
+// simply not written.
+void putpixel(int x, int y, int couleur);
+void line(int x1, int y1, int x2, int y2);
+void rectangle(int x1, int y1, int x2, int y2);
+void bar(int x1, int y1, int x2, int y2);
+void moveto(int x, int y);
+void moverel(int dx, int dy);
+void linerel(int dx, int dy);
+int getx();
+int gety();
+// n points given as 2n coordinates x0, y0, x1, y1, ...
+void drawpoly(int n, const int* points);
+void fillpoly(int n, const int* points);
+
+void settextjustify(int horiz, int vert);
+void settextstyle(int police, int direction, int taille);
+void outtextxy(int x, int y, const char* texte);
+// Writes at the current position; moves it only when justified left.
+void outtext(const char* texte);
+int textwidth(const char* texte);
+int textheight(const char* texte);
+
+// ---------------------------------------------------------------------------
+// Mouse driver: one call per service, like the software interrupt it stands for
+// ---------------------------------------------------------------------------
+
+struct regs_souris {
+  unsigned short ax, bx, cx, dx; // AX = service; answer read back from the block
+};
+// Services 0 reset, 1 show, 2 hide, 3 read, 4 move, 7 x range, 8 y range.
+// Service 3 is a poll: the host runs before the state is read.
+void int33(regs_souris& r);
+
+// ---------------------------------------------------------------------------
+// Keyboard: codes in code page 850; an extended key is 0 then its scan code
+// ---------------------------------------------------------------------------
+
+int kbhit();  // a poll: never blocks; non-zero when a code waits
+int getch();  // reads one code without echo, polling until one waits

@@ -1,0 +1,375 @@
+// Scripts of the headless replay: the whole text is parsed into commands
+// before the program starts, then plain counters hand them out at the
+// program's polls, so that a run is the same every time.
+#include "plateforme/script.h"
+
+#include <cstdarg> // va_list
+#include <cstdio>  // vsnprintf
+#include <cstring> // memchr, strlen, strcmp
+
+#include "plateforme/hote.h"
+
+// ---------------------------------------------------------------------------
+// Words and numbers
+// ---------------------------------------------------------------------------
+
+struct mot {
+  const char* p;
+  size_t n;
+};
+
+// The script being read and where its first fault is told.
+struct lecture {
+  script* s;
+  long attente;   // the waits read since the last command, -1 when none
+  char* erreur;
+  size_t taille;
+};
+
+static int blanc(char c) { return c == ' ' || c == '\t'; }
+
+static char majuscule(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Names of commands and keys are read in any case.
+static int egal(mot m, const char* nom) {
+  if (m.n != strlen(nom))
+    return 0;
+  for (size_t i = 0; i < m.n; i++)
+    if (majuscule(m.p[i]) != majuscule(nom[i]))
+      return 0;
+  return 1;
+}
+
+// Cuts a line at blanks; a word that opens with '#' starts a comment.
+static std::vector<mot> coupe(const char* p, size_t n) {
+  std::vector<mot> mots;
+  size_t i = 0;
+  for (;;) {
+    while (i < n && blanc(p[i]))
+      i++;
+    if (i == n || p[i] == '#')
+      return mots;
+    size_t debut = i;
+    while (i < n && !blanc(p[i]))
+      i++;
+    mots.push_back({p + debut, i - debut});
+  }
+}
+
+// Always -1, so that a fault is written and returned in one statement.
+static int faute(lecture& l, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vsnprintf(l.erreur, l.taille, format, args);
+  va_end(args);
+  return -1;
+}
+
+// A decimal integer with an optional sign, from bas to haut; 0 when it is not one.
+static int entier(mot m, long bas, long haut, long* v) {
+  size_t i = m.n > 0 && (m.p[0] == '-' || m.p[0] == '+') ? 1 : 0;
+  if (i == m.n)
+    return 0;
+  long long r = 0;
+  for (; i < m.n; i++) {
+    if (m.p[i] < '0' || m.p[i] > '9' || r > 10000000000LL)
+      return 0;
+    r = r * 10 + (m.p[i] - '0');
+  }
+  if (m.p[0] == '-')
+    r = -r;
+  if (r < bas || r > haut)
+    return 0;
+  *v = static_cast<long>(r);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+
+// Named keys: a plain code, or 0 then a scan code.
+static const struct {
+  const char* nom;
+  unsigned char code, scan;
+} touches_nommees[] = {
+    {"ENTER", 13, 0},    {"ESC", 27, 0},     {"BKSP", 8, 0},      {"TAB", 9, 0},
+    {"SPACE", 32, 0},    {"DEL", 0, 0x53},   {"INS", 0, 0x52},    {"HOME", 0, 0x47},
+    {"END", 0, 0x4F},    {"PGUP", 0, 0x49},  {"PGDN", 0, 0x51},   {"UP", 0, 0x48},
+    {"DOWN", 0, 0x50},   {"LEFT", 0, 0x4B},  {"RIGHT", 0, 0x4D},  {"ALT-X", 0, 0x2D},
+    {"F1", 0, 0x3B},     {"F2", 0, 0x3C},    {"F3", 0, 0x3D},     {"F4", 0, 0x3E},
+    {"F5", 0, 0x3F},     {"F6", 0, 0x40},    {"F7", 0, 0x41},     {"F8", 0, 0x42},
+    {"F9", 0, 0x43},     {"F10", 0, 0x44},   {"F11", 0, 0x85},    {"F12", 0, 0x86},
+};
+
+// One typed character as its plain code; -1 for a control character or one
+// that code page 850 lacks.
+static int code_de(unsigned long u) {
+  if (u < 0x20 || u == 0x7F)
+    return -1;
+  int c = unicode_cp850(u);
+  return c < 0x20 || c == 0x7F ? -1 : c;
+}
+
+// Appends the codes of one `key` word: a name, CTRL-A..CTRL-Z, or a single character.
+static int touche_lit(lecture& l, mot m, std::string& codes) {
+  for (const auto& t : touches_nommees)
+    if (egal(m, t.nom)) {
+      codes.push_back(static_cast<char>(t.code));
+      if (t.code == 0)
+        codes.push_back(static_cast<char>(t.scan));
+      return 0;
+    }
+  if (m.n == 6 && egal({m.p, 5}, "CTRL-") && majuscule(m.p[5]) >= 'A' && majuscule(m.p[5]) <= 'Z') {
+    codes.push_back(static_cast<char>(majuscule(m.p[5]) - 'A' + 1));
+    return 0;
+  }
+  unsigned long u = 0;
+  int c = static_cast<size_t>(utf8_lit(m.p, m.n, &u)) == m.n ? code_de(u) : -1;
+  if (c < 0)
+    return faute(l, "unknown key \"%.*s\"", static_cast<int>(m.n), m.p);
+  codes.push_back(static_cast<char>(c));
+  return 0;
+}
+
+// The text of `type`, character by character.
+static int texte_lit(lecture& l, const char* p, size_t n, std::string& codes) {
+  if (n == 0)
+    return faute(l, "type: no text");
+  for (size_t i = 0; i < n;) {
+    unsigned long u = 0;
+    int k = utf8_lit(p + i, n - i, &u);
+    int c = code_de(u);
+    if (c < 0)
+      return faute(l, "type: U+%04lX is a control character or not in code page 850", u);
+    codes.push_back(static_cast<char>(c));
+    i += static_cast<size_t>(k);
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+// Adds a command, with the waits read before it.
+static commande& ajoute_commande(lecture& l, int sorte, int ligne) {
+  commande c;
+  c.sorte = sorte;
+  c.ligne = ligne;
+  c.attente = l.attente;
+  l.attente = -1;
+  l.s->commandes.push_back(c);
+  return l.s->commandes.back();
+}
+
+static int point_lit(lecture& l, mot mx, mot my, int* x, int* y) {
+  long vx = 0, vy = 0;
+  if (!entier(mx, -32768, 32767, &vx) || !entier(my, -32768, 32767, &vy))
+    return faute(l, "a point is two integers from -32768 to 32767");
+  *x = static_cast<int>(vx);
+  *y = static_cast<int>(vy);
+  return 0;
+}
+
+// The button byte of `down` and `click`, 1 when not given.
+static int boutons_lit(lecture& l, const std::vector<mot>& m, size_t i, int* b) {
+  long v = 1;
+  if (i < m.size() && !entier(m[i], 1, 7, &v))
+    return faute(l, "buttons are 1 (left), 2 (right), 4 (middle) or a sum of them");
+  *b = static_cast<int>(v);
+  return 0;
+}
+
+// click X Y [B] = move X Y, down B, up
+static int clic_lit(lecture& l, const std::vector<mot>& m, int ligne) {
+  if (m.size() < 3 || m.size() > 4)
+    return faute(l, "usage: click X Y [B]");
+  int x = 0, y = 0, b = 1;
+  if (point_lit(l, m[1], m[2], &x, &y) < 0 || boutons_lit(l, m, 3, &b) < 0)
+    return -1;
+  commande& c = ajoute_commande(l, CMD_MOVE, ligne);
+  c.x = x;
+  c.y = y;
+  ajoute_commande(l, CMD_DOWN, ligne).x = b;
+  ajoute_commande(l, CMD_UP, ligne);
+  return 0;
+}
+
+static int attente_lit(lecture& l, const std::vector<mot>& m) {
+  long n = 0;
+  if (m.size() != 2 || !entier(m[1], 0, ATTENTE_MAX, &n))
+    return faute(l, "usage: wait N, N from 0 to %ld", ATTENTE_MAX);
+  long total = l.attente < 0 ? n : l.attente + n;
+  if (total > ATTENTE_MAX)
+    return faute(l, "waits in a row add up to more than %ld polls", ATTENTE_MAX);
+  l.attente = total;
+  return 0;
+}
+
+// Every command but `type`, from its words.
+static int mots_lit(lecture& l, const std::vector<mot>& m, int ligne) {
+  mot nom = m[0];
+  if (egal(nom, "move")) {
+    if (m.size() != 3)
+      return faute(l, "usage: move X Y");
+    commande& c = ajoute_commande(l, CMD_MOVE, ligne);
+    return point_lit(l, m[1], m[2], &c.x, &c.y);
+  }
+  if (egal(nom, "down")) {
+    if (m.size() > 2)
+      return faute(l, "usage: down [B]");
+    return boutons_lit(l, m, 1, &ajoute_commande(l, CMD_DOWN, ligne).x);
+  }
+  if (egal(nom, "up")) {
+    if (m.size() != 1)
+      return faute(l, "usage: up");
+    ajoute_commande(l, CMD_UP, ligne);
+    return 0;
+  }
+  if (egal(nom, "click"))
+    return clic_lit(l, m, ligne);
+  if (egal(nom, "key")) {
+    if (m.size() < 2)
+      return faute(l, "usage: key K ...");
+    commande& c = ajoute_commande(l, CMD_TOUCHES, ligne);
+    for (size_t i = 1; i < m.size(); i++)
+      if (touche_lit(l, m[i], c.texte) < 0)
+        return -1;
+    return 0;
+  }
+  if (egal(nom, "wait"))
+    return attente_lit(l, m);
+  if (egal(nom, "snap")) {
+    if (m.size() != 2)
+      return faute(l, "usage: snap FILE");
+    ajoute_commande(l, CMD_SNAP, ligne).texte.assign(m[1].p, m[1].n);
+    return 0;
+  }
+  return faute(l, "unknown command \"%.*s\"", static_cast<int>(nom.n), nom.p);
+}
+
+// One line without its end; `type` takes the rest of the line after one blank.
+static int ligne_lit(lecture& l, const char* p, size_t n, int ligne) {
+  if (memchr(p, 0, n) != nullptr)
+    return faute(l, "a zero byte in the line");
+  size_t i = 0;
+  while (i < n && blanc(p[i]))
+    i++;
+  size_t j = i;
+  while (j < n && !blanc(p[j]))
+    j++;
+  if (egal({p + i, j - i}, "type")) {
+    commande& c = ajoute_commande(l, CMD_TOUCHES, ligne);
+    return j < n ? texte_lit(l, p + j + 1, n - j - 1, c.texte) : texte_lit(l, p, 0, c.texte);
+  }
+  std::vector<mot> m = coupe(p, n);
+  return m.empty() ? 0 : mots_lit(l, m, ligne);
+}
+
+int script_lit(const char* texte, size_t n, script& s, char* erreur, size_t taille) {
+  s = script();
+  lecture l = {&s, -1, erreur, taille};
+  if (taille > 0)
+    erreur[0] = 0;
+  int ligne = 1;
+  for (size_t debut = 0; debut < n; ligne++) {
+    const char* fin = static_cast<const char*>(memchr(texte + debut, '\n', n - debut));
+    size_t longueur = fin != nullptr ? static_cast<size_t>(fin - (texte + debut)) : n - debut;
+    size_t utile = longueur > 0 && texte[debut + longueur - 1] == '\r' ? longueur - 1 : longueur;
+    if (ligne_lit(l, texte + debut, utile, ligne) < 0)
+      return ligne;
+    debut += longueur + 1;
+  }
+  s.attente_fin = l.attente;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Arguments
+// ---------------------------------------------------------------------------
+
+// A number of polls for --hold.
+static int tenue_lit(const char* t, unsigned long long* v) {
+  long n = 0;
+  if (!entier({t, strlen(t)}, 1, static_cast<long>(PLAFOND), &n))
+    return -1;
+  *v = static_cast<unsigned long long>(n);
+  return 0;
+}
+
+int script_arguments(int argc, char** argv, options_script& o) {
+  o = options_script();
+  int tenue = 0;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    if (strcmp(a, "--hold") == 0 && i + 1 < argc && !tenue) {
+      tenue = 1;
+      if (tenue_lit(argv[++i], &o.tenue) < 0)
+        return -1;
+    } else if (strcmp(a, "--png") == 0 && i + 1 < argc && o.png == nullptr && argv[i + 1][0] != 0) {
+      o.png = argv[++i];
+    } else if ((a[0] != '-' || strcmp(a, "-") == 0) && a[0] != 0 && o.chemin == nullptr) {
+      o.chemin = a;
+    } else {
+      return -1;
+    }
+  }
+  return o.chemin != nullptr ? 0 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Timing
+// ---------------------------------------------------------------------------
+
+void horaire_debut(horaire& h, const script& s, unsigned long long tenue,
+                   unsigned long long plafond, unsigned long dessins) {
+  h = horaire();
+  h.s = &s;
+  h.tenue = tenue;
+  h.plafond = plafond;
+  h.dessins = dessins;
+}
+
+// Drawing between the poll before and this one breaks the stillness.
+void horaire_sonde(horaire& h, unsigned long dessins) {
+  h.depuis++;
+  if (dessins != h.dessins)
+    h.calme = 0;
+  else
+    h.calme++;
+  h.dessins = dessins;
+}
+
+// A `wait` is exact; otherwise H polls since the command before, all of them
+// still, or the ceiling.
+long horaire_prend(horaire& h) {
+  if (h.fini || h.s == nullptr)
+    return -1;
+  size_t n = h.s->commandes.size();
+  long attente = h.suivant < n ? h.s->commandes[h.suivant].attente : h.s->attente_fin;
+  int du = attente >= 0 ? h.depuis >= static_cast<unsigned long long>(attente)
+                        : (h.depuis >= h.tenue && h.calme >= h.tenue) || h.depuis >= h.plafond;
+  if (!du)
+    return -1;
+  h.depuis = 0;
+  long i = static_cast<long>(h.suivant);
+  if (h.suivant == n)
+    h.fini = 1;
+  else
+    h.suivant++;
+  return i;
+}
+
+void commande_applique(const commande& c) {
+  switch (c.sorte) {
+    case CMD_MOVE: souris_pose(c.x, c.y); break;
+    case CMD_DOWN: souris_presse(static_cast<unsigned char>(c.x)); break;
+    case CMD_UP: souris_presse(0); break;
+    case CMD_TOUCHES:
+      for (char k : c.texte)
+        clavier_pousse(static_cast<unsigned char>(k));
+      break;
+    default: break;
+  }
+}

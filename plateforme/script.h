@@ -1,0 +1,83 @@
+// Headless replay: a script read whole into commands, the timing that hands
+// them to the program at its polls, and the PNG snapshot of the screen.
+// The replay host (hote_script.cpp) ties these to the layer.
+#pragma once
+
+#include <cstddef> // size_t
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Scripts
+// ---------------------------------------------------------------------------
+
+// What a command does. `click` becomes three commands: move, down, up.
+enum { CMD_MOVE, CMD_DOWN, CMD_UP, CMD_TOUCHES, CMD_SNAP };
+
+struct commande {
+  int sorte = CMD_UP;   // one of CMD_*
+  int ligne = 0;        // its line in the script, from 1
+  int x = 0, y = 0;     // move: the point; down: x holds the button byte
+  long attente = -1;    // polls after the command before; -1: the hold rule
+  std::string texte;    // keys: the codes to queue; snap: the file name
+};
+
+struct script {
+  std::vector<commande> commandes;
+  long attente_fin = -1; // a `wait` after the last command, -1 when none
+};
+
+const long ATTENTE_MAX = 1000000000L;        // largest N of `wait N`
+const unsigned long long TENUE = 32;         // default hold H, in polls
+const unsigned long long PLAFOND = 1000000;  // polls after which a command is taken anyway
+
+// Parses the whole text of a script into s. Returns 0, or the number of the
+// first malformed line with a message in erreur (taille bytes at most).
+int script_lit(const char* texte, size_t n, script& s, char* erreur, size_t taille);
+
+// volutra-script [--hold N] [--png FILE] SCRIPT
+struct options_script {
+  unsigned long long tenue = TENUE; // --hold N, 1 to PLAFOND
+  const char* png = nullptr;      // --png FILE, written at the end
+  const char* chemin = nullptr;   // SCRIPT, "-" for standard input
+};
+
+// Reads the tool's arguments into o; 0, or -1 when they are wrong.
+int script_arguments(int argc, char** argv, options_script& o);
+
+// ---------------------------------------------------------------------------
+// Timing
+// ---------------------------------------------------------------------------
+
+// Where the replay stands between two polls.
+struct horaire {
+  const script* s = nullptr;
+  unsigned long long tenue = TENUE;      // H
+  unsigned long long plafond = PLAFOND;  // the stillness is not awaited longer
+  size_t suivant = 0;                    // next command; commandes.size() is the end
+  unsigned long long depuis = 0;         // polls since the command before (or the start)
+  unsigned long long calme = 0;          // polls in a row with nothing drawn before them
+  unsigned long dessins = 0;             // the drawing count at the poll before
+  int fini = 0;                          // the end has been taken
+};
+
+// Starts the replay of s; dessins is the drawing count now.
+void horaire_debut(horaire& h, const script& s, unsigned long long tenue,
+                   unsigned long long plafond, unsigned long dessins);
+// Counts one poll, given the drawing count at its start.
+void horaire_sonde(horaire& h, unsigned long dessins);
+// Index of the command due at this poll (call again until -1); the size of
+// the command list means the script is done and the screen is still.
+long horaire_prend(horaire& h);
+
+// Applies a move, a press, a release or keys to the layer's mouse and queue.
+// A snap is not applied here: it needs the PNG writer.
+void commande_applique(const commande& c);
+
+// ---------------------------------------------------------------------------
+// Snapshots
+// ---------------------------------------------------------------------------
+
+// Writes the screen as a 640 x 480 PNG of 16 palette entries, pixel value =
+// palette index, without the pointer. Returns 0, or -1 when it cannot.
+int png_ecrit(const char* fichier);

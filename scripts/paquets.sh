@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs the Debian packages VOLUTRA builds and tests with, only those that
+# are missing: directly when run as root, through sudo otherwise.
+set -e
+paquets="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
+console-setup-linux hershey-fonts-data libgtest-dev"
+manquants=""
+for p in $paquets; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    manquants="$manquants $p"
+  fi
+done
+[ -z "$manquants" ] && exit 0
+echo "Installing the missing Debian packages:$manquants"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $manquants

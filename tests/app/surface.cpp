@@ -1,0 +1,216 @@
+// Surfaces: the grid, the projection, the box repair, the depth sort with its
+// order of equal keys, the drawing in the three modes and the framing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/vlt14.h"
+#include "eval/eval.h"
+#include "fenetre/fenetre.h"
+#include "lbfonct/lbfonct.h"
+#include "plateforme/hote.h"
+
+namespace {
+
+struct Surface : ::testing::Test {
+  void SetUp() override {
+    int pilote = 0, mode = 0;
+    initgraph(&pilote, &mode, "");
+    init_souris(0, 0, 639, 479);
+    palette_16();
+    initialise();
+    dimension = 3;
+    fenetre(-10, -10, 10, 10);
+    t_min = u_min = -10;
+    t_max = u_max = 10;
+    pas = 10;
+    dessin = 0;
+    sommets_reutilises = 1;
+  }
+  void TearDown() override { dimension = 2; }
+  static void plan() { dessine_facettes("x(t,u)=T", "y(t,u)=U", "z(t,u)=0"); }
+  static void tore() {
+    dessine_facettes("x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)",
+                     "z(t,u)=SIN(U)");
+  }
+  static std::vector<unsigned char> copie_ecran() {
+    return std::vector<unsigned char>(&ecran[0][0], &ecran[0][0] + ECRAN_L * ECRAN_H);
+  }
+};
+
+TEST(Tri, OrdreDesClesEgales) {
+  struct { std::vector<unsigned short> cles; std::vector<int> ordre; } cas[] = {
+      {{5, 5}, {1, 0}},
+      {{5, 5, 5}, {2, 1, 0}},
+      {{3, 1, 2}, {1, 2, 0}},
+      {{2, 1, 2, 1}, {1, 3, 2, 0}},
+      {{1, 2, 3, 4}, {0, 1, 2, 3}},
+  };
+  for (auto& c : cas) {
+    for (size_t k = 0; k < c.cles.size(); k++) {
+      tab[k].x = c.cles[k];
+      tab[k].i = static_cast<unsigned char>(k);
+      tab[k].j = static_cast<unsigned char>(100 + k);
+    }
+    sort(0, static_cast<unsigned>(c.cles.size() - 1));
+    for (size_t k = 0; k < c.cles.size(); k++) {
+      EXPECT_EQ(tab[k].i, c.ordre[k]) << "position " << k << " of case " << c.cles.size();
+      EXPECT_EQ(tab[k].j, 100 + c.ordre[k]) << "fields move together";
+    }
+  }
+}
+
+TEST(Tri, GrandeTableTriee) {
+  const unsigned n = 6400;
+  for (unsigned k = 0; k < n; k++)
+    tab[k].x = static_cast<unsigned short>((k * 7919u) % 613u);
+  sort(0, n - 1);
+  for (unsigned k = 1; k < n; k++)
+    ASSERT_LE(tab[k - 1].x, tab[k].x) << k;
+}
+
+TEST_F(Surface, GrilleEtProjection) {
+  nbr = 10;
+  EXPECT_EQ(t_de(0), -10);
+  EXPECT_EQ(t_de(5), 0);
+  EXPECT_EQ(t_de(10), 10);
+  EXPECT_EQ(u_de(10), 10);
+  EXPECT_EQ(xecran(0, 0), 255);
+  EXPECT_EQ(yecran(0, 0, 0), 210);
+  EXPECT_EQ(xecran(1, 1), xecran(0, 0));
+  EXPECT_EQ(yecran(1, 1, 1), yecran(0, 0, 0));
+  EXPECT_EQ(xecran(2, 0), xecran(0, -2));
+  EXPECT_LT(xecran(2, 0), xecran(0, 2));
+  EXPECT_GT(xecran(-10, 10), 491);
+  EXPECT_EQ(xecran(-1e30f, 1e30f), 32767) << "saturates";
+}
+
+TEST_F(Surface, ReparationDeLaBoite) {
+  struct { float bas, haut, ebas, ehaut; } cas[] = {
+      {3, 3, 0, 6}, {-2, -2, -4, 0}, {0, 0, -10, 10}, {1, 5, 1, 5}, {5, 1, 5, 1},
+  };
+  for (auto& c : cas) {
+    xmin = c.bas, xmax = c.haut;
+    ymin = 1, ymax = 2;
+    zmin = zmax = 0;
+    verif();
+    EXPECT_EQ(xmin, c.ebas);
+    EXPECT_EQ(xmax, c.ehaut);
+    EXPECT_EQ(ymin, 1);
+    EXPECT_EQ(zmax, 10);
+  }
+}
+
+TEST_F(Surface, CouleursDeContour) {
+  struct { int color, mode, attendu; } cas[] = {
+      {10, 2, 11}, {5, 2, 15}, {14, 2, 6}, {15, 2, 5}, {7, 0, 7}, {10, 1, 10},
+  };
+  for (auto& c : cas)
+    EXPECT_EQ(contour(c.color, c.mode), c.attendu) << c.color << " mode " << c.mode;
+}
+
+TEST_F(Surface, PlanCleesEtOrdre) {
+  dessin = 2;
+  plan();
+  EXPECT_EQ(xmin, -10);
+  EXPECT_EQ(xmax, 10);
+  EXPECT_EQ(zmin, -10) << "flat z widened";
+  EXPECT_EQ(zmax, 10);
+  EXPECT_EQ(tab[0].i, 1);
+  EXPECT_EQ(tab[0].j, 1);
+  EXPECT_NEAR(tab[0].x, 2.4 * 65500 / 12, 2);
+  EXPECT_EQ(tab[99].i, 10);
+  EXPECT_EQ(tab[99].j, 10);
+  EXPECT_NEAR(tab[99].x, 9.6 * 65500 / 12, 2);
+  // Facet (1, 1) is the far diamond around (255, 56), shade 7; facet (10, 10)
+  // the near one around (255, 372), shade 13.
+  EXPECT_EQ(ecran[56][255], 7);
+  EXPECT_EQ(ecran[372][255], 13);
+  EXPECT_STREQ(bt[B_QUITTER].txt, "Quitter");
+}
+
+TEST_F(Surface, FilDeFerDansLOrdreDeLaTable) {
+  dessin = 0;
+  plan();
+  EXPECT_EQ(tab[0].i, 1);
+  EXPECT_EQ(tab[0].j, 1);
+  EXPECT_EQ(tab[1].i, 1);
+  EXPECT_EQ(tab[1].j, 2) << "u outer, t inner, unsorted";
+  EXPECT_EQ(ecran[56][255], 0) << "no fill";
+}
+
+TEST_F(Surface, SommetsReutilisesMemeImage) {
+  pas = 40;
+  for (int mode : {0, 1, 2}) {
+    dessin = mode;
+    restore(bt, B_TRACE);
+    sommets_reutilises = 0;
+    tore();
+    std::vector<unsigned char> reference = copie_ecran();
+    restore(bt, B_TRACE);
+    sommets_reutilises = 1;
+    tore();
+    EXPECT_TRUE(reference == copie_ecran()) << "mode " << mode;
+  }
+}
+
+TEST_F(Surface, DivisionsSousUnNeDessinentRien) {
+  for (int p : {0, -5}) {
+    pas = p;
+    restore(bt, B_TRACE);
+    std::vector<unsigned char> avant = copie_ecran();
+    plan();
+    EXPECT_TRUE(avant == copie_ecran()) << p;
+  }
+}
+
+TEST_F(Surface, CadrageDuPlan) {
+  autoz("x(t,u)=T", "y(t,u)=U", "z(t,u)=0");
+  EXPECT_NEAR(fen_x1, -17.32, 0.01);
+  EXPECT_NEAR(fen_x2, 17.32, 0.01);
+  EXPECT_EQ(fen_y1, -10);
+  EXPECT_EQ(fen_y2, 10);
+  EXPECT_EQ(xmin, -10);
+  EXPECT_EQ(ymax, 10);
+  EXPECT_EQ(zmin, 0);
+  EXPECT_EQ(zmax, 0);
+  EXPECT_STREQ(bt[B_XMIN].txt, "Xmin=-17.32");
+  autoz("x(t,u)=T+U", "y(t,u)=T+U", "z(t,u)=T");
+  EXPECT_EQ(fen_x1, -10) << "X = 0 everywhere, widened";
+  EXPECT_EQ(fen_x2, 10);
+}
+
+TEST_F(Surface, CadrageSansFormuleZNeFaitRien) {
+  fen_x1 = -3;
+  autoz("x(t,u)=T", "y(t,u)=U", "z(t,u)=");
+  EXPECT_EQ(fen_x1, -3);
+}
+
+TEST_F(Surface, IntervalleInverseAvecAutoY) {
+  t_min = 10, t_max = -10;
+  bt[B_AUTOY].etat = 1;
+  dessin = 2;
+  autoz("x(t,u)=T", "y(t,u)=U", "z(t,u)=0");
+  EXPECT_EQ(fen_x1, -1e25f);
+  EXPECT_EQ(fen_y2, 1e25f);
+  plan();
+  EXPECT_EQ(t_min, -10) << "swapped when drawn";
+  EXPECT_STREQ(bt[B_TMIN].txt, "tmin=-10");
+  EXPECT_NE(ecran[210][255], 0) << "the surface is a dot in the middle";
+  EXPECT_EQ(ecran[200][255], 0);
+  bt[B_AUTOY].etat = 0;
+}
+
+TEST_F(Surface, IntervallesVidesEtEtroitsSeTerminent) {
+  struct { float t1, t2; } cas[] = {{3, 3}, {1e7f, 1e7f + 10}};
+  pas = 80;  // a step of 0.125 does not move 1e7 in single precision
+  for (auto& c : cas) {
+    t_min = c.t1, t_max = c.t2;
+    plan();
+    autoz("x(t,u)=T", "y(t,u)=U", "z(t,u)=0");
+  }
+  SUCCEED();
+}
+
+}  // namespace

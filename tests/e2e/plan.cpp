@@ -1,0 +1,134 @@
+// Plane mode from outside: formulas typed and plotted, panning, the "Div="
+// field, the mode switch, the automatic framing, cancelling and quitting.
+#include <gtest/gtest.h>
+
+#include "rejeu.h"
+
+namespace {
+
+const char* const FORMULES_RACINE =
+    "click 300 410\n"
+    "type T\n"
+    "key ENTER\n"
+    "click 300 435\n"
+    "type SQRT(T)\n"
+    "key ENTER\n";
+const char* const TRACER = "click 600 415\n";
+
+// A plot polls once per sample and draws nothing where the curve has no
+// value: a long hold lets such stretches pass before the snapshot.
+image rend(const std::string& script) {
+  rejeu r = joue(script, "--hold 2000 --png fin.png");
+  image img;
+  EXPECT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_TRUE(lit_png(r.dossier + "/fin.png", img)) << r.dossier;
+  if (img.index.empty()) {
+    img.largeur = 640, img.hauteur = 480;
+    img.index.assign(640 * 480, 255);
+  }
+  return img;
+}
+
+bool pres_de(const image& img, int px, int py, int c) {
+  for (int dy = -1; dy <= 1; dy++)
+    for (int dx = -1; dx <= 1; dx++)
+      if (img.pixel(px + dx, py + dy) == c)
+        return true;
+  return false;
+}
+
+int compte(const image& img, int c, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int py = y1; py <= y2; py++)
+    for (int px = x1; px <= x2; px++)
+      n += img.pixel(px, py) == c;
+  return n;
+}
+
+// The pixels of a rectangle, to compare a label in two runs.
+std::vector<int> zone(const image& img, int x1, int y1, int x2, int y2) {
+  std::vector<int> v;
+  for (int py = y1; py <= y2; py++)
+    for (int px = x1; px <= x2; px++)
+      v.push_back(img.pixel(px, py));
+  return v;
+}
+
+std::vector<int> bouton_div(const image& img) { return zone(img, 510, 165, 630, 195); }
+
+std::string entre_div(const char* texte) {
+  return std::string("click 570 180\ntype ") + texte + "\nkey ENTER\n";
+}
+
+TEST(Plan, RacineAvecSonTrou) {
+  image img = rend(std::string(FORMULES_RACINE) + TRACER);
+  // (4, 2) maps to (348, 176); (9, 3) to (464, 159).
+  EXPECT_TRUE(pres_de(img, 348, 176, 4));
+  EXPECT_TRUE(pres_de(img, 464, 159, 4));
+  EXPECT_EQ(compte(img, 4, 17, 37, 253, 383), 0) << "nothing where t < 0";
+  EXPECT_GT(compte(img, 4, 254, 37, 256, 383), 0) << "the dots of the fill-in reach x = 0";
+}
+
+TEST(Plan, PanVersLeHaut) {
+  image img = rend(std::string(FORMULES_RACINE) + TRACER + "key UP\n");
+  // The window is now -8..12: (4, 2) maps to row 210, the x axis to row 243.
+  EXPECT_TRUE(pres_de(img, 348, 210, 4));
+  EXPECT_EQ(img.pixel(100, 243), 15);
+  EXPECT_EQ(img.pixel(100, 210), 0);
+  image attendu = rend("click 570 120\ntype -8\nkey ENTER\nclick 570 145\ntype 12\nkey ENTER\n");
+  EXPECT_EQ(zone(img, 510, 110, 630, 155), zone(attendu, 510, 110, 630, 155))
+      << "labels Ymin=-8 and Ymax=12";
+}
+
+TEST(Plan, ChampDivBornes) {
+  std::vector<int> cinq = bouton_div(rend(entre_div("5")));
+  EXPECT_EQ(bouton_div(rend(entre_div("2"))), cinq);
+  EXPECT_EQ(bouton_div(rend(entre_div("3.9"))), cinq);
+  EXPECT_EQ(bouton_div(rend(entre_div("abc"))), cinq);
+  EXPECT_NE(bouton_div(rend(entre_div("6"))), cinq);
+}
+
+TEST(Plan, BasculeDeModeAbaisseLesDivisions) {
+  image espace = rend("click 535 415\n");
+  EXPECT_EQ(bouton_div(espace), bouton_div(rend(entre_div("80"))));
+  image aller_retour = rend("click 535 415\nclick 535 415\n");
+  EXPECT_EQ(bouton_div(aller_retour), bouton_div(espace)) << "back in 2-D, 80 is kept";
+  EXPECT_EQ(compte(espace, 15, 17, 37, 493, 383), 0) << "no axes in space mode";
+}
+
+TEST(Plan, AutoYSurUneConstante) {
+  image img = rend("click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype 3\nkey ENTER\n"
+                   "click 582 25\n" + std::string(TRACER));
+  // y from 0 to 6: the line y = 3 runs along row 210.
+  for (int col : {30, 150, 255, 400, 480})
+    EXPECT_EQ(img.pixel(col, 210), 4) << col;
+  EXPECT_EQ(img.pixel(100, 378), 15) << "the x axis on the bottom edge";
+}
+
+TEST(Plan, AutoYSansAucuneValeur) {
+  image img = rend("click 300 435\ntype SQRT(0-1)\nkey ENTER\nclick 582 25\n");
+  EXPECT_EQ(img.pixel(100, 210), 15) << "-1e25..1e25 puts the x axis in the middle";
+}
+
+TEST(Plan, AnnulerEnCoursDeTrace) {
+  std::string script = "click 570 180\ntype 20000\nkey ENTER\n"
+                       "click 300 410\ntype T\nkey ENTER\n"
+                       "click 300 435\ntype T/2\nkey ENTER\n" +
+                       std::string(TRACER) + "wait 10\nmove 65 415\nwait 200\ndown\nup\n";
+  rejeu r = joue(script, "--png fin.png");
+  ASSERT_EQ(r.statut, 0) << "Annuler does not quit: " << r.erreurs;
+  image img;
+  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img));
+  EXPECT_TRUE(pres_de(img, 22, 294, 4)) << "the start of the curve is drawn";
+  EXPECT_EQ(compte(img, 4, 300, 37, 493, 383), 0) << "its end is not";
+  EXPECT_EQ(zone(img, 10, 400, 120, 430), zone(rend(""), 10, 400, 120, 430))
+      << "the button reads Quitter again";
+}
+
+TEST(Plan, QuitterEtAltX) {
+  EXPECT_EQ(joue("click 65 415\n").statut, 0);
+  EXPECT_EQ(joue("key ALT-X\n").statut, 1);
+  EXPECT_EQ(joue("click 300 410\ntype T\nkey ENTER\nkey ALT-X\nclick 65 415\n").statut, 1);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Running volutra-script from the tests and reading its PNG files back.
+#include "rejeu.h"
+
+#include <png.h>
+#include <stdlib.h>    // mkdtemp
+#include <sys/wait.h>  // WEXITSTATUS
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+std::string lit_fichier(const std::string& chemin) {
+  std::ifstream f(chemin, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+rejeu joue(const std::string& script, const std::string& options) {
+  rejeu r;
+  char modele[] = "/tmp/volutra-e2e-XXXXXX";
+  if (mkdtemp(modele) == nullptr)
+    return r;
+  r.dossier = modele;
+  std::ofstream(r.dossier + "/session.txt") << script;
+  std::string commande = "cd '" + r.dossier + "' && '" VOLUTRA_SCRIPT "' " + options +
+                         " session.txt 2> erreurs.txt";
+  int s = std::system(commande.c_str());
+  r.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  r.erreurs = lit_fichier(r.dossier + "/erreurs.txt");
+  return r;
+}
+
+// Low-level reading keeps the file's own palette indices.
+bool lit_png(const std::string& chemin, image& img) {
+  FILE* f = std::fopen(chemin.c_str(), "rb");
+  if (f == nullptr)
+    return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  bool ok = false;
+  std::vector<png_bytep> lignes;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
+      png_set_packing(png);
+      img.largeur = static_cast<int>(png_get_image_width(png, info));
+      img.hauteur = static_cast<int>(png_get_image_height(png, info));
+      png_colorp plte = nullptr;
+      int n = 0;
+      png_get_PLTE(png, info, &plte, &n);
+      img.palette.clear();
+      for (int i = 0; i < n; i++) {
+        img.palette.push_back(plte[i].red);
+        img.palette.push_back(plte[i].green);
+        img.palette.push_back(plte[i].blue);
+      }
+      img.index.assign(static_cast<size_t>(img.largeur) * img.hauteur, 0);
+      lignes.resize(img.hauteur);
+      for (int l = 0; l < img.hauteur; l++)
+        lignes[l] = &img.index[static_cast<size_t>(l) * img.largeur];
+      png_read_image(png, lignes.data());
+      ok = true;
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return ok;
+}

@@ -1,0 +1,26 @@
+// Helpers of the end-to-end tests: run a script through volutra-script in a
+// fresh folder and read back the PNG it writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct image {
+  int largeur = 0, hauteur = 0;
+  std::vector<unsigned char> index;          // palette index of every pixel
+  std::vector<unsigned char> palette;        // r, g, b of each entry
+  int pixel(int px, int py) const { return index[py * largeur + px]; }
+};
+
+struct rejeu {
+  std::string dossier;  // working directory of the run
+  int statut = -1;      // exit status of volutra-script
+  std::string erreurs;  // its standard error
+};
+
+// Runs `script` in a new folder with the given options; the folder stays
+// for the caller to read the files the run left.
+rejeu joue(const std::string& script, const std::string& options = "");
+// Reads an indexed PNG; false when it cannot be read.
+bool lit_png(const std::string& chemin, image& img);
+std::string lit_fichier(const std::string& chemin);
