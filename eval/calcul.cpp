@@ -48,10 +48,23 @@ static void signale(const char* nom, double x, double y, double r) {
   matherr(&e);
 }
 
+// An operand: a number or a letter is read in place, any other node goes
+// through the recursion; most operands are numbers and letters.
+static inline float operande(noeud* n) {
+  if (eval_erreur == 0) {
+    if (n->nat == CONSTANTE)
+      return n->val;
+    unsigned int i = n->num - 'A';
+    if (n->nat == VARIABLE && i < 26)
+      return vartab[i];
+  }
+  return calcul(n);
+}
+
 // The exponent is evaluated first, then the base; both go to pow in double.
 static float puissance(noeud* f) {
-  float b = calcul(f->fils2);
-  float a = calcul(f->fils1);
+  float b = operande(f->fils2);
+  float a = operande(f->fils1);
   errno = 0;
   double r = pow(a, b);
   if (errno != 0)
@@ -68,8 +81,8 @@ static float operation(noeud* f) {
     return faute();
   if (f->num == 4)
     return puissance(f);
-  float a = calcul(f->fils1);
-  float b = calcul(f->fils2);
+  float a = operande(f->fils1);
+  float b = operande(f->fils2);
   float v;
   switch (f->num) {
   case 0: v = a + b; break;
@@ -87,7 +100,7 @@ static float operation(noeud* f) {
 static float appel(noeud* f) {
   if (f->fils1 == nullptr)
     return faute();
-  float a = calcul(f->fils1);
+  float a = operande(f->fils1);
   double x = a;
   double r;
   errno = 0;

@@ -36,12 +36,38 @@ static void sdl_fatal(const char* quoi) {
   exit(1);
 }
 
+// A driver that can show a window here. Wayland is not tried without its
+// socket: its library would print its own complaint on standard error.
+static int pilote_possible(const char* nom) {
+  if (SDL_strcmp(nom, "offscreen") == 0 || SDL_strcmp(nom, "dummy") == 0)
+    return 0;
+  const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+  if (SDL_strcmp(nom, "wayland") == 0)
+    return SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (socket != nullptr && socket[0] == '/');
+  return 1;
+}
+
+// The drivers that show nothing are never taken unless SDL_VIDEODRIVER names them.
+static int ouvre_video() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr)
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+    const char* nom = SDL_GetVideoDriver(i);
+    if (nom == nullptr || !pilote_possible(nom))
+      continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nom);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0)
+      return 1;
+  }
+  return 0;
+}
+
 // The program takes no arguments; the host needs a display.
 void hote_debut(int, char**) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal stays a signal
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    fprintf(stderr, "volutra: no display to open a window on (%s); "
-                    "volutra-script runs the program without one\n", SDL_GetError());
+  if (!ouvre_video()) {
+    fprintf(stderr, "volutra: no display to open a window on; "
+                    "volutra-script runs the program without one\n");
     exit(1);
   }
   atexit(SDL_Quit);

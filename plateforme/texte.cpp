@@ -181,7 +181,7 @@ static long long py(const placement& p, long long v) {
   return p.y + plancher((2 * v - p.hy) * taille + 4, 8);
 }
 
-// A segment whose ends leave the int range lies far off the screen anyway.
+// A segment with an end past 2^30 pixels lies far off the screen anyway.
 static void segment(const placement& p, long long ua, long long va, long long ub,
                     long long vb) {
   long long xa = px(p, ua), ya = py(p, va), xb = px(p, ub), yb = py(p, vb);

@@ -1,0 +1,78 @@
+// Space mode from outside: the torus framed and drawn in the three modes, and
+// a drawing cancelled half way.
+#include <gtest/gtest.h>
+
+#include "rejeu.h"
+
+namespace {
+
+const char* const TORE =
+    "click 535 415\n"
+    "click 300 410\ntype (3+COS(U))*COS(T)\nkey ENTER\n"
+    "click 300 435\ntype (3+COS(U))*SIN(T)\nkey ENTER\n"
+    "click 300 460\ntype SIN(U)\nkey ENTER\n"
+    "click 570 215\ntype 0\nkey ENTER\n"
+    "click 570 240\ntype 6.2832\nkey ENTER\n"
+    "click 570 270\ntype 0\nkey ENTER\n"
+    "click 570 295\ntype 6.2832\nkey ENTER\n"
+    "click 582 25\n";
+const char* const TRACER = "click 600 415\n";
+const char* const MODE_SUIVANT = "click 570 335\n";
+
+int compte(const image& img, int c, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int py = y1; py <= y2; py++)
+    for (int px = x1; px <= x2; px++)
+      n += img.pixel(px, py) == c;
+  return n;
+}
+
+struct Tore : ::testing::Test {
+  static image fil, faces, facettes;
+  static void SetUpTestSuite() {
+    std::string script = std::string(TORE) + TRACER + "snap fil.png\n" + MODE_SUIVANT + TRACER +
+                         "snap faces.png\n" + MODE_SUIVANT + TRACER + "snap facettes.png\n";
+    rejeu r = joue(script);
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    ASSERT_TRUE(lit_png(r.dossier + "/fil.png", fil));
+    ASSERT_TRUE(lit_png(r.dossier + "/faces.png", faces));
+    ASSERT_TRUE(lit_png(r.dossier + "/facettes.png", facettes));
+  }
+};
+image Tore::fil, Tore::faces, Tore::facettes;
+
+TEST_F(Tore, CadreParAutoY) {
+  // The framing puts the extreme points on the edges of the projection
+  // rectangle, columns 19 and 491, rows 39 and 381.
+  for (const image* img : {&fil, &faces, &facettes}) {
+    EXPECT_EQ(compte(*img, 0, 18, 38, 18, 382), 345) << "nothing left of column 19";
+    EXPECT_LT(compte(*img, 0, 19, 37, 21, 383), 3 * 347) << "something on it";
+    EXPECT_EQ(img->pixel(255, 205), 0) << "the hole";
+    EXPECT_EQ(img->pixel(30, 45), 0) << "outside, top left";
+  }
+}
+
+TEST_F(Tore, TroisRendus) {
+  // Facets: every pixel of the body is a grey of the ramp, none black.
+  EXPECT_GE(facettes.pixel(255, 100), 5);
+  EXPECT_EQ(compte(facettes, 0, 200, 80, 310, 120), 0);
+  // Hidden faces: black faces between grey outlines.
+  EXPECT_GT(compte(faces, 0, 200, 80, 310, 120), 1000);
+  EXPECT_LT(compte(faces, 0, 200, 80, 310, 120), 110 * 41);
+  // The wire frame shows the far side through the near one: more lines.
+  EXPECT_LT(compte(fil, 0, 200, 80, 310, 120), compte(faces, 0, 200, 80, 310, 120));
+}
+
+TEST(Espace, AnnulerEnCoursDeDessin) {
+  std::string script = std::string(TORE) + MODE_SUIVANT + MODE_SUIVANT + TRACER +
+                       "wait 10\nmove 65 415\nwait 1500\ndown\nup\n";
+  rejeu r = joue(script, "--png fin.png");
+  ASSERT_EQ(r.statut, 0) << "Annuler does not quit: " << r.erreurs;
+  image img;
+  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img));
+  // Far facets come first: the back of the torus is painted, the front not.
+  EXPECT_GE(img.pixel(255, 60), 5);
+  EXPECT_EQ(compte(img, 0, 200, 330, 310, 360), 111 * 31);
+}
+
+}  // namespace
