@@ -25,15 +25,18 @@ static inline unsigned int sous_normal(float v) {
   return (bits(v) << 1) - 1u < 0x00fffffeu;
 }
 
+// Faults are rare: the attributes keep their code out of the hot path, so
+// that a node costs a few loads, one operation and one test.
+
 // A node with no operation defined: the formula did not parse.
-static float faute() {
+[[gnu::cold]] static float faute() {
   eval_erreur = 1;
   return 0;
 }
 
 // Hands a math function's error to the error hook; x is the argument (the
 // base for the power), y the exponent.
-static void signale(const char* nom, double x, double y, double r) {
+[[gnu::cold, gnu::noinline]] static void signale(const char* nom, double x, double y, double r) {
   exception e;
   if (errno == EDOM)
     e.type = DOMAIN;
@@ -62,7 +65,7 @@ static inline float operande(noeud* n) {
 }
 
 // The exponent is evaluated first, then the base; both go to pow in double.
-static float puissance(noeud* f) {
+[[gnu::noinline]] static float puissance(noeud* f) {
   float b = operande(f->fils2);
   float a = operande(f->fils1);
   errno = 0;
@@ -76,7 +79,7 @@ static float puissance(noeud* f) {
 }
 
 // ORDER OPER
-static float operation(noeud* f) {
+static inline float operation(noeud* f) {
   if (f->fils1 == nullptr || f->fils2 == nullptr)
     return faute();
   if (f->num == 4)
@@ -97,7 +100,7 @@ static float operation(noeud* f) {
 }
 
 // ORDER FONC
-static float appel(noeud* f) {
+[[gnu::noinline]] static float appel(noeud* f) {
   if (f->fils1 == nullptr)
     return faute();
   float a = operande(f->fils1);

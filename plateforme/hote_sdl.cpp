@@ -39,8 +39,10 @@ static void sdl_fatal(const char* quoi) {
 // A driver that can show a window here. Wayland is not tried without its
 // socket: its library would print its own complaint on standard error.
 static int pilote_possible(const char* nom) {
-  if (SDL_strcmp(nom, "offscreen") == 0 || SDL_strcmp(nom, "dummy") == 0)
-    return 0;
+  const char* muets[] = {"offscreen", "dummy", "evdev"};  // they show nothing
+  for (const char* m : muets)
+    if (SDL_strcmp(nom, m) == 0)
+      return 0;
   const char* socket = SDL_getenv("WAYLAND_DISPLAY");
   if (SDL_strcmp(nom, "wayland") == 0)
     return SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (socket != nullptr && socket[0] == '/');

@@ -1,0 +1,122 @@
+// The drawing library and the pointer readout from outside: the file a save
+// leaves, a surface taken back from the library, a cancelled rename, and the
+// coordinates written above the plot area.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "plateforme/hote.h"
+#include "rejeu.h"
+
+namespace {
+
+const char* const DISQUE = "click 570 455\n";
+const char* const IMPORTER = "click 85 455\n";
+const char* const EXPORTER = "click 245 455\n";
+const char* const SAUVER = "click 405 455\n";
+const char* const ANNULER = "click 560 455\n";
+
+std::string ligne(const std::string& s) { return s + "\r\n"; }
+
+std::string emplacement_vide() {
+  std::string s;
+  for (int k = 0; k < 4; k++)
+    s += ligne("VIDE");
+  for (int k = 0; k < 8; k++)
+    s += ligne("0.000000");
+  return s + ligne("0") + ligne("0");
+}
+
+std::vector<int> zone(const image& img, int x1, int y1, int x2, int y2) {
+  std::vector<int> v;
+  for (int py = y1; py <= y2; py++)
+    for (int px = x1; px <= x2; px++)
+      v.push_back(img.pixel(px, py));
+  return v;
+}
+
+// Runs the script in a folder that already holds `bibli` as VLT-14.DAT.
+rejeu joue_avec(const std::string& bibli, const std::string& script) {
+  rejeu vide = joue("");
+  std::ofstream(vide.dossier + "/VLT-14.DAT", std::ios::binary) << bibli;
+  std::string commande = "cd '" + vide.dossier + "' && printf '%s' '" + script +
+                         "' | '" VOLUTRA_SCRIPT "' --png fin.png - 2> erreurs.txt";
+  int s = std::system(commande.c_str());
+  vide.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  vide.erreurs = lit_fichier(vide.dossier + "/erreurs.txt");
+  return vide;
+}
+
+TEST(Disque, ImporterPuisSauver) {
+  rejeu r = joue("click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype T*T\nkey ENTER\n"
+                 "click 570 215\ntype -2\nkey ENTER\n" + std::string(DISQUE) + IMPORTER +
+                 SAUVER + ANNULER);
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  std::string attendu = ligne("VIDE") + ligne("x(t)=T") + ligne("y(t)=T*T") + ligne("VIDE");
+  for (const char* v : {"-2.000000", "10.000000", "-10.000000", "10.000000", "-10.000000",
+                        "10.000000", "-10.000000", "10.000000", "500", "0"})
+    attendu += ligne(v);
+  for (int k = 1; k < 15; k++)
+    attendu += emplacement_vide();
+  EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), attendu);
+}
+
+TEST(Disque, ExporterUneSurface) {
+  std::string bibli = ligne("tore") + ligne("x(t,u)=(3+COS(U))*COS(T)") +
+                      ligne("y(t,u)=(3+COS(U))*SIN(T)") + ligne("z(t,u)=SIN(U)");
+  for (const char* v : {"0", "6.2832", "0", "6.2832", "-5", "5", "-4", "4", "30", "2"})
+    bibli += ligne(v);
+  rejeu r = joue_avec(bibli, std::string(DISQUE) + EXPORTER + "click 600 415\n");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  image img, espace;
+  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img));
+  rejeu ref = joue("click 535 415\n", "--png ref.png");
+  ASSERT_TRUE(lit_png(ref.dossier + "/ref.png", espace));
+  EXPECT_EQ(zone(img, 510, 400, 560, 430), zone(espace, 510, 400, 560, 430)) << "3-D";
+  EXPECT_GE(img.pixel(255, 120), 5) << "the torus drawn in facets";
+  EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), bibli) << "nothing saved";
+}
+
+TEST(Disque, AnnulerApresRenommer) {
+  std::string bibli;
+  for (int k = 0; k < 15; k++)
+    bibli += emplacement_vide();
+  rejeu r = joue_avec(bibli, std::string(DISQUE) + "click 165 20\ntype TORE\nkey ENTER\n" + ANNULER);
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), bibli);
+}
+
+// The readout an oracle draws: the bar in grey, the text in red centred on
+// (255, 25), through the same device.
+std::vector<int> lecture_attendue(const char* texte) {
+  int pilote = 0, mode = 0;
+  initgraph(&pilote, &mode, "");
+  setfillstyle(SOLID_FILL, 12);
+  bar(110, 20, 400, 30);
+  setcolor(2);
+  settextjustify(CENTER_TEXT, 1);
+  outtextxy(255, 25, texte);
+  std::vector<int> v;
+  for (int py = 20; py <= 30; py++)
+    for (int px = 110; px <= 400; px++)
+      v.push_back(ecran[py][px]);
+  return v;
+}
+
+TEST(Lecture, CoordonneesSousLePointeur) {
+  struct { const char* script; const char* texte; } cas[] = {
+      {"move 22 42\n", "-10.00 10.00"},
+      {"move 488 378\n", "10.00 -10.00"},
+      {"move 100 100\nmove 255 210\n", "0.00 0.00"},
+      {"move 22 42\nmove 21 42\nmove 300 395\n", "-10.00 10.00"},  // off the surface: kept
+      {"key UP\nmove 22 42\nkey DOWN\n", "-10.00 10.00"},          // updated after a pan
+  };
+  for (auto& c : cas) {
+    rejeu r = joue(c.script, "--png fin.png");
+    image img;
+    ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img)) << c.script;
+    EXPECT_EQ(zone(img, 110, 20, 400, 30), lecture_attendue(c.texte)) << c.script;
+  }
+}
+
+}  // namespace
