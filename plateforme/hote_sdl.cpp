@@ -234,7 +234,7 @@ static int code_simple(SDL_Keycode k, Uint16 mod) {
   return -1;
 }
 
-static int touche(const SDL_KeyboardEvent& e) {
+static void touche(const SDL_KeyboardEvent& e) {
   SDL_Keycode k = e.keysym.sym;
   Uint16 mod = e.keysym.mod;
   if (!(mod & KMOD_NUM))
@@ -260,7 +260,6 @@ static int touche(const SDL_KeyboardEvent& e) {
   }
   // With Ctrl or the left Alt held a key is a command, not a character.
   sdl.saute_texte = pris || (mod & (KMOD_CTRL | KMOD_LALT));
-  return 1;
 }
 
 // Typed text, UTF-8, one plain key per character; what code page 850 lacks is dropped.
@@ -299,25 +298,33 @@ static void fenetre_evenement(const SDL_WindowEvent& e) {
   sdl.a_montrer = 1;  // exposed, resized, restored: show again
 }
 
-// One event; returns 1 when it is something new for the program.
+// What an event is to the program: nothing, something new, or a press or a
+// release that it must read before the next event is taken.
+enum { RIEN, NOUVEAU, A_LIRE };
+
 static int traite(const SDL_Event& e) {
+  if (e.type != SDL_MOUSEMOTION) fprintf(stderr, "DBG %llu ev %x win %d\n", (unsigned long long)SDL_GetTicks64(), e.type, e.type == SDL_WINDOWEVENT ? e.window.event : -1);
   switch (e.type) {
     case SDL_QUIT: exit(0);
-    case SDL_WINDOWEVENT: fenetre_evenement(e.window); return 1;
-    case SDL_KEYDOWN: return touche(e.key);
-    case SDL_TEXTINPUT: texte(e.text.text); return 1;
-    case SDL_MOUSEMOTION: souris_pose(e.motion.x, e.motion.y); return 1;
+    case SDL_WINDOWEVENT: fenetre_evenement(e.window); return NOUVEAU;
+    case SDL_KEYDOWN: touche(e.key); return NOUVEAU;
+    case SDL_TEXTINPUT: texte(e.text.text); return NOUVEAU;
+    case SDL_MOUSEMOTION: souris_pose(e.motion.x, e.motion.y); return NOUVEAU;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: bouton(e.button); return 1;
-    default: return 0;
+    case SDL_MOUSEBUTTONUP: bouton(e.button); return A_LIRE;
+    default: return RIEN;
   }
 }
 
+// The events waiting, up to the first press or release: a click quicker than
+// the pump still shows as held for at least one poll.
 static int pompe() {
-  int nouveau = 0;
+  int nouveau = RIEN;
   SDL_Event e;
-  while (SDL_PollEvent(&e))
-    nouveau |= traite(e);
+  while (nouveau != A_LIRE && SDL_PollEvent(&e)) {
+    int t = traite(e);
+    nouveau = t > nouveau ? t : nouveau;
+  }
   return nouveau;
 }
 
@@ -331,8 +338,10 @@ static void repose() {
     montre();
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, SOMME_MS)) {
-    int nouveau = traite(e);
-    if (pompe() || nouveau)
+    int t = traite(e);
+    if (t != A_LIRE && pompe() != RIEN)
+      t = NOUVEAU;
+    if (t != RIEN)
       sdl.t_nouveau = SDL_GetTicks64();
   }
   sdl.t_pompe = SDL_GetTicks64();

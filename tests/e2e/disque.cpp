@@ -120,3 +120,33 @@ TEST(Lecture, CoordonneesSousLePointeur) {
 }
 
 }  // namespace
+
+namespace {
+
+int compte(const image& img, int c, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int py = y1; py <= y2; py++)
+    for (int px = x1; px <= x2; px++)
+      n += img.pixel(px, py) == c;
+  return n;
+}
+
+TEST(Info, EcranEtSaSortie) {
+  rejeu r = joue("click 65 455\nsnap info.png\nclick 300 300 2\nclick 300 300 3\n"
+                 "snap encore.png\nkey UP\nsnap apres.png\n");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  image info, encore, apres;
+  ASSERT_TRUE(lit_png(r.dossier + "/info.png", info));
+  ASSERT_TRUE(lit_png(r.dossier + "/encore.png", encore));
+  ASSERT_TRUE(lit_png(r.dossier + "/apres.png", apres));
+  EXPECT_GT(compte(info, 15, 17, 90, 493, 110), 100) << "the white title";
+  EXPECT_GT(compte(info, 4, 17, 190, 493, 240), 200) << "the two yellow lines";
+  EXPECT_GT(compte(info, 15, 17, 280, 493, 300), 50) << "Pressez une touche...";
+  EXPECT_EQ(compte(info, 15, 17, 205, 493, 215), 0) << "no axes under it";
+  EXPECT_EQ(zone(encore, 0, 0, 639, 479), zone(info, 0, 0, 639, 479))
+      << "the right button, or left and right together, do not dismiss it";
+  EXPECT_EQ(compte(apres, 4, 17, 37, 493, 383), 0) << "dismissed";
+  EXPECT_EQ(apres.pixel(100, 243), 15) << "and the key panned the window";
+}
+
+}  // namespace

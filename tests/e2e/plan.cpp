@@ -145,3 +145,18 @@ TEST(Plan, QuitterEtAltX) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Plan, PasNulRepeteJusquAAnnuler) {
+  std::string script = "click 570 215\ntype 1\nkey ENTER\nclick 570 240\ntype 1\nkey ENTER\n"
+                       "click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype T\nkey ENTER\n"
+                       "click 600 415\nwait 10\nmove 65 415\nwait 500\ndown\nup\n";
+  rejeu r = joue(script, "--png fin.png");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  image img;
+  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img));
+  EXPECT_EQ(img.pixel(278, 193), 4) << "the one point (1, 1)";
+}
+
+}  // namespace
