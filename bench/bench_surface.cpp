@@ -5,17 +5,14 @@
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
+#include "tests/ecran_neuf.h"
 
 static void prepare() {
   static bool fait = false;
   if (fait)
     return;
   fait = true;
-  int pilote = 0, mode = 0;
-  initgraph(&pilote, &mode, "");
-  init_souris(0, 0, 639, 479);
-  palette_16();
-  initialise();
+  ecran_neuf();
   dimension = 3;
   pas = 80;
   t_min = u_min = 0;

@@ -3,6 +3,8 @@
 // itself pressed (after it has emptied the keyboard).
 #include <gtest/gtest.h>
 
+#include "tests/ecran_neuf.h"
+
 #include <cmath>
 #include <string>
 
@@ -35,11 +37,7 @@ const std::string GAUCHE("\0\x4B", 2), DROITE("\0\x4D", 2), SUPPR("\0\x53", 2),
 
 struct Saisie : ::testing::Test {
   void SetUp() override {
-    int pilote = 0, mode = 0;
-    initgraph(&pilote, &mode, "");
-    init_souris(0, 0, 639, 479);
-    palette_16();
-    initialise();
+    ecran_neuf();
   }
   static std::string edite(const char* depart, const std::string& touches, int dim,
                            int bouton = B_X) {

@@ -2,6 +2,8 @@
 // order of equal keys, the drawing in the three modes and the framing.
 #include <gtest/gtest.h>
 
+#include "tests/ecran_neuf.h"
+
 #include <cstring>
 #include <vector>
 
@@ -15,11 +17,7 @@ namespace {
 
 struct Surface : ::testing::Test {
   void SetUp() override {
-    int pilote = 0, mode = 0;
-    initgraph(&pilote, &mode, "");
-    init_souris(0, 0, 639, 479);
-    palette_16();
-    initialise();
+    ecran_neuf();
     dimension = 3;
     fenetre(-10, -10, 10, 10);
     t_min = u_min = -10;

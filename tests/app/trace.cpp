@@ -2,6 +2,8 @@
 // passes that must end whatever the range.
 #include <gtest/gtest.h>
 
+#include "tests/ecran_neuf.h"
+
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
@@ -10,10 +12,7 @@ namespace {
 
 struct Cadrage : ::testing::Test {
   void SetUp() override {
-    int pilote = 0, mode = 0;
-    initgraph(&pilote, &mode, "");
-    palette_16();
-    initialise();
+    ecran_neuf();
     dimension = 2;
     pas = 500;
     fenetre(-10, -10, 10, 10);

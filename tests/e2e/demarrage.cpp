@@ -13,14 +13,6 @@ struct Demarrage : ::testing::Test {
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     ASSERT_TRUE(lit_png(r.dossier + "/panneau.png", img));
   }
-  // Number of pixels of colour c in the rectangle, edges included.
-  static int compte(int c, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int py = y1; py <= y2; py++)
-      for (int px = x1; px <= x2; px++)
-        n += img.pixel(px, py) == c;
-    return n;
-  }
 };
 image Demarrage::img;
 
@@ -71,12 +63,12 @@ TEST_F(Demarrage, PixelsQuiDisentLePanneau) {
 }
 
 TEST_F(Demarrage, EtiquettesDansLeursCouleurs) {
-  EXPECT_GT(compte(2, 12, 402, 118, 428), 20) << "Quitter in red";
-  EXPECT_GT(compte(1, 512, 167, 628, 193), 20) << "Div=500 in blue";
-  EXPECT_GT(compte(3, 612, 12, 628, 38), 5) << "O in cyan";
-  EXPECT_GT(compte(4, 512, 57, 628, 73), 20) << "Xmin=-10 in yellow";
-  EXPECT_EQ(compte(1, 132, 452, 498, 468), 0) << "third formula field blank";
-  EXPECT_EQ(compte(1, 17, 11, 493, 36), 0) << "plot area's label is empty";
+  EXPECT_GT(compte(img, 2, 12, 402, 118, 428), 20) << "Quitter in red";
+  EXPECT_GT(compte(img, 1, 512, 167, 628, 193), 20) << "Div=500 in blue";
+  EXPECT_GT(compte(img, 3, 612, 12, 628, 38), 5) << "O in cyan";
+  EXPECT_GT(compte(img, 4, 512, 57, 628, 73), 20) << "Xmin=-10 in yellow";
+  EXPECT_EQ(compte(img, 1, 132, 452, 498, 468), 0) << "third formula field blank";
+  EXPECT_EQ(compte(img, 1, 17, 11, 493, 36), 0) << "plot area's label is empty";
 }
 
 TEST(Sortie, AltXFinitAvecLeStatut1) {

@@ -27,14 +27,6 @@ std::string emplacement_vide() {
   return s + ligne("0") + ligne("0");
 }
 
-std::vector<int> zone(const image& img, int x1, int y1, int x2, int y2) {
-  std::vector<int> v;
-  for (int py = y1; py <= y2; py++)
-    for (int px = x1; px <= x2; px++)
-      v.push_back(img.pixel(px, py));
-  return v;
-}
-
 // Runs the script in a folder that already holds `bibli` as VLT-14.DAT.
 rejeu joue_avec(const std::string& bibli, const std::string& script) {
   rejeu vide = joue("");
@@ -122,14 +114,6 @@ TEST(Lecture, CoordonneesSousLePointeur) {
 }  // namespace
 
 namespace {
-
-int compte(const image& img, int c, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int py = y1; py <= y2; py++)
-    for (int px = x1; px <= x2; px++)
-      n += img.pixel(px, py) == c;
-  return n;
-}
 
 TEST(Info, EcranEtSaSortie) {
   rejeu r = joue("click 65 455\nsnap info.png\nclick 300 300 2\nclick 300 300 3\n"

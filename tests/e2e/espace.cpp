@@ -19,14 +19,6 @@ const char* const TORE =
 const char* const TRACER = "click 600 415\n";
 const char* const MODE_SUIVANT = "click 570 335\n";
 
-int compte(const image& img, int c, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int py = y1; py <= y2; py++)
-    for (int px = x1; px <= x2; px++)
-      n += img.pixel(px, py) == c;
-  return n;
-}
-
 struct Tore : ::testing::Test {
   static image fil, faces, facettes;
   static void SetUpTestSuite() {

@@ -37,23 +37,6 @@ bool pres_de(const image& img, int px, int py, int c) {
   return false;
 }
 
-int compte(const image& img, int c, int x1, int y1, int x2, int y2) {
-  int n = 0;
-  for (int py = y1; py <= y2; py++)
-    for (int px = x1; px <= x2; px++)
-      n += img.pixel(px, py) == c;
-  return n;
-}
-
-// The pixels of a rectangle, to compare a label in two runs.
-std::vector<int> zone(const image& img, int x1, int y1, int x2, int y2) {
-  std::vector<int> v;
-  for (int py = y1; py <= y2; py++)
-    for (int px = x1; px <= x2; px++)
-      v.push_back(img.pixel(px, py));
-  return v;
-}
-
 std::vector<int> bouton_div(const image& img) { return zone(img, 510, 165, 630, 195); }
 
 std::string entre_div(const char* texte) {

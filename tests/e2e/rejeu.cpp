@@ -68,3 +68,19 @@ bool lit_png(const std::string& chemin, image& img) {
   std::fclose(f);
   return ok;
 }
+
+int compte(const image& img, int c, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int py = y1; py <= y2; py++)
+    for (int px = x1; px <= x2; px++)
+      n += img.pixel(px, py) == c;
+  return n;
+}
+
+std::vector<int> zone(const image& img, int x1, int y1, int x2, int y2) {
+  std::vector<int> v;
+  for (int py = y1; py <= y2; py++)
+    for (int px = x1; px <= x2; px++)
+      v.push_back(img.pixel(px, py));
+  return v;
+}

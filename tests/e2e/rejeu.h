@@ -24,3 +24,7 @@ rejeu joue(const std::string& script, const std::string& options = "");
 // Reads an indexed PNG; false when it cannot be read.
 bool lit_png(const std::string& chemin, image& img);
 std::string lit_fichier(const std::string& chemin);
+// Pixels of colour c in a rectangle of img, edges included.
+int compte(const image& img, int c, int x1, int y1, int x2, int y2);
+// The pixels of a rectangle, to compare a part of the screen in two runs.
+std::vector<int> zone(const image& img, int x1, int y1, int x2, int y2);

@@ -3,6 +3,8 @@
 // and looks at the screen while the button is held.
 #include <gtest/gtest.h>
 
+#include "tests/ecran_neuf.h"
+
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "plateforme/hote.h"
@@ -27,10 +29,7 @@ namespace {
 
 struct Boutons : ::testing::Test {
   void SetUp() override {
-    int pilote = 0, mode = 0;
-    initgraph(&pilote, &mode, "");
-    init_souris(0, 0, 639, 479);
-    palette_16();
+    ecran_neuf();
     bt[0].x1 = 2;
     pose(1, 100, 100, 200, 131, 0, "AB");
     pose(2, 150, 120, 300, 200, 0, "");

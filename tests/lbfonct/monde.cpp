@@ -2,6 +2,8 @@
 // axes' graduations and the orthonormal reshaping.
 #include <gtest/gtest.h>
 
+#include "tests/ecran_neuf.h"
+
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
@@ -11,11 +13,7 @@ namespace {
 
 struct Monde : ::testing::Test {
   void SetUp() override {
-    int pilote = 0, mode = 0;
-    initgraph(&pilote, &mode, "");
-    init_souris(0, 0, 639, 479);
-    palette_16();
-    initialise();
+    ecran_neuf();
     dimension = 2;
     fenetre(-10, -10, 10, 10);
   }
@@ -26,13 +24,6 @@ struct Monde : ::testing::Test {
       if (ecran[r][px] == c)
         v.push_back(px);
     return v;
-  }
-  static int compte(int c, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int py = y1; py <= y2; py++)
-      for (int px = x1; px <= x2; px++)
-        n += ecran[py][px] == c;
-    return n;
   }
 };
 
@@ -72,7 +63,7 @@ TEST_F(Monde, Decoupage) {
   restore(bt, B_TRACE);
   setcolor(4);
   ligne(-20, 0, 20, 1);  // both ends outside: not drawn at all
-  EXPECT_EQ(compte(4, 17, 37, 493, 383), 0);
+  EXPECT_EQ(compte_ecran(4, 17, 37, 493, 383), 0);
   ligne(0, 0, 20, 0);
   std::vector<int> v = colonnes(210, 4);
   ASSERT_FALSE(v.empty());
@@ -81,15 +72,15 @@ TEST_F(Monde, Decoupage) {
   restore(bt, B_TRACE);
   setcolor(4);
   ligne(5, -3, 5, 30);  // vertical, cut at the top edge
-  EXPECT_EQ(compte(4, 17, 37, 493, 383), pixel_y(-3) - 42 + 1);
+  EXPECT_EQ(compte_ecran(4, 17, 37, 493, 383), pixel_y(-3) - 42 + 1);
   restore(bt, B_TRACE);
   couleur_trace = 4;
   point(10, 0);
   point(10.001f, 0);
   EXPECT_EQ(ecran[210][488], 4);
-  EXPECT_EQ(compte(4, 17, 37, 493, 383), 1);
+  EXPECT_EQ(compte_ecran(4, 17, 37, 493, 383), 1);
   ligne_rel(11, 0, -5, 0);  // from outside: nothing, even reaching inside
-  EXPECT_EQ(compte(4, 17, 37, 493, 383), 1);
+  EXPECT_EQ(compte_ecran(4, 17, 37, 493, 383), 1);
   dimension = 2;
 }
 
@@ -101,7 +92,7 @@ TEST_F(Monde, AxesEtGraduations) {
   };
   for (auto& c : cas) {
     fenetre(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(compte(12, 17, 37, 493, 383) > 0, c.grad_x || c.grad_y)
+    EXPECT_EQ(compte_ecran(12, 17, 37, 493, 383) > 0, c.grad_x || c.grad_y)
         << c.x1 << " " << c.y1 << " " << c.x2 << " " << c.y2;
   }
   fenetre(-10, -10, 10, 10);
@@ -110,8 +101,8 @@ TEST_F(Monde, AxesEtGraduations) {
   EXPECT_EQ(tick, 301);
   EXPECT_EQ(ecran[208][tick], 15);
   EXPECT_EQ(ecran[211][tick], 15);
-  EXPECT_GT(compte(12, tick - 4, 214, tick + 4, 221), 0);
-  EXPECT_EQ(compte(12, tick - 4, 205, tick + 4, 213), 0);
+  EXPECT_GT(compte_ecran(12, tick - 4, 214, tick + 4, 221), 0);
+  EXPECT_EQ(compte_ecran(12, tick - 4, 205, tick + 4, 213), 0);
   // Arrowheads at the positive ends.
   EXPECT_EQ(ecran[210 - 4][488 - 5], 15);
   EXPECT_EQ(ecran[42 + 5][255 + 4], 15);
@@ -121,7 +112,7 @@ TEST_F(Monde, EspaceSansAxes) {
   dimension = 3;
   restore(bt, B_TRACE);
   dessine_axes();
-  EXPECT_EQ(compte(15, 17, 37, 493, 383), 0);
+  EXPECT_EQ(compte_ecran(15, 17, 37, 493, 383), 0);
   dimension = 2;
 }
 
