@@ -3,6 +3,8 @@
 // coordinates written above the plot area.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>  // mkdir
+
 #include <fstream>
 
 #include "plateforme/hote.h"
@@ -29,14 +31,17 @@ std::string emplacement_vide() {
 
 // Runs the script in a folder that already holds `bibli` as VLT-14.DAT.
 rejeu joue_avec(const std::string& bibli, const std::string& script) {
-  rejeu vide = joue("");
-  std::ofstream(vide.dossier + "/VLT-14.DAT", std::ios::binary) << bibli;
-  std::string commande = "cd '" + vide.dossier + "' && printf '%s' '" + script +
-                         "' | '" VOLUTRA_SCRIPT "' --png fin.png - 2> erreurs.txt";
-  int s = std::system(commande.c_str());
-  vide.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-  vide.erreurs = lit_fichier(vide.dossier + "/erreurs.txt");
-  return vide;
+  std::string dossier = dossier_neuf();
+  std::ofstream(dossier + "/VLT-14.DAT", std::ios::binary) << bibli;
+  return joue_dans(dossier, script, "--png fin.png");
+}
+
+// A folder where the library cannot be written: the name its new copy would
+// take is a folder (so that even root cannot write it).
+std::string dossier_bloque() {
+  std::string dossier = dossier_neuf();
+  mkdir((dossier + "/VLT-14.DAT.tmp").c_str(), 0700);
+  return dossier;
 }
 
 TEST(Disque, ImporterPuisSauver) {
@@ -67,6 +72,35 @@ TEST(Disque, ExporterUneSurface) {
   EXPECT_EQ(zone(img, 510, 400, 560, 430), zone(espace, 510, 400, 560, 430)) << "3-D";
   EXPECT_GE(img.pixel(255, 120), 5) << "the torus drawn in facets";
   EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), bibli) << "nothing saved";
+}
+
+TEST(Disque, SauverImpossible) {
+  std::string dossier = dossier_bloque();
+  std::ofstream(dossier + "/VLT-14.DAT", std::ios::binary) << "ancien\r\n";
+  rejeu r = joue_dans(dossier, std::string(DISQUE) + "snap avant.png\n" + SAUVER +
+                                   "snap message.png\nkey ENTER\nsnap apres.png\n" + IMPORTER +
+                                   ANNULER);
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  image avant, message, apres;
+  ASSERT_TRUE(lit_png(dossier + "/avant.png", avant));
+  ASSERT_TRUE(lit_png(dossier + "/message.png", message));
+  ASSERT_TRUE(lit_png(dossier + "/apres.png", apres));
+  // The message in the yellow of the Sauver label, centred on (320, 240),
+  // on a cleared screen.
+  EXPECT_GT(compte(message, 4, 150, 236, 490, 244), 50);
+  EXPECT_EQ(compte(message, 0, 0, 0, 639, 479) + compte(message, 4, 0, 0, 639, 479), 640 * 480);
+  EXPECT_EQ(zone(apres, 0, 0, 639, 479), zone(avant, 0, 0, 639, 479)) << "the dialog again";
+  EXPECT_EQ(lit_fichier(dossier + "/VLT-14.DAT"), "ancien\r\n") << "the old file intact";
+}
+
+TEST(Disque, CreationImpossibleTermine) {
+  std::string dossier = dossier_bloque();
+  rejeu r = joue_dans(dossier, std::string(DISQUE) + "snap message.png\nkey ENTER\n");
+  EXPECT_EQ(r.statut, 3);
+  EXPECT_EQ(r.erreurs, "Abnormal program termination\r\n");
+  image message;
+  ASSERT_TRUE(lit_png(dossier + "/message.png", message));
+  EXPECT_GT(compte(message, 1, 150, 236, 490, 244), 50) << "in the blue of the Disque label";
 }
 
 TEST(Disque, AnnulerApresRenommer) {

@@ -16,12 +16,15 @@ std::string lit_fichier(const std::string& chemin) {
   return s.str();
 }
 
-rejeu joue(const std::string& script, const std::string& options) {
-  rejeu r;
+std::string dossier_neuf() {
   char modele[] = "/tmp/volutra-e2e-XXXXXX";
-  if (mkdtemp(modele) == nullptr)
-    return r;
-  r.dossier = modele;
+  return mkdtemp(modele) == nullptr ? "" : modele;
+}
+
+rejeu joue_dans(const std::string& dossier, const std::string& script,
+                const std::string& options) {
+  rejeu r;
+  r.dossier = dossier;
   std::ofstream(r.dossier + "/session.txt") << script;
   std::string commande = "cd '" + r.dossier + "' && '" VOLUTRA_SCRIPT "' " + options +
                          " session.txt 2> erreurs.txt";
@@ -29,6 +32,10 @@ rejeu joue(const std::string& script, const std::string& options) {
   r.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
   r.erreurs = lit_fichier(r.dossier + "/erreurs.txt");
   return r;
+}
+
+rejeu joue(const std::string& script, const std::string& options) {
+  return joue_dans(dossier_neuf(), script, options);
 }
 
 // Low-level reading keeps the file's own palette indices.

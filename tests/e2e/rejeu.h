@@ -18,8 +18,13 @@ struct rejeu {
   std::string erreurs;  // its standard error
 };
 
-// Runs `script` in a new folder with the given options; the folder stays
-// for the caller to read the files the run left.
+// A new empty folder for a run.
+std::string dossier_neuf();
+// Runs `script` in `dossier` with the given options; the folder stays for the
+// caller to read the files the run left.
+rejeu joue_dans(const std::string& dossier, const std::string& script,
+                const std::string& options = "");
+// The same in a new folder.
 rejeu joue(const std::string& script, const std::string& options = "");
 // Reads an indexed PNG; false when it cannot be read.
 bool lit_png(const std::string& chemin, image& img);
