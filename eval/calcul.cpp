@@ -1,7 +1,7 @@
 // Evaluation of a tree. The floating-point traps stay off; each node tests
-// instead for the faults they stood for: a result that is not finite in
-// single precision (overflow, division by zero, invalid operation), a
-// subnormal operand, and any error a math function reports (through matherr).
+// instead for the faults they stood for: a division by zero, a result that is
+// not finite in single precision (overflow, invalid operation), a subnormal
+// operand, and any error a math function reports (through matherr).
 #include <cerrno>  // errno, EDOM
 #include <cmath>
 #include <cstring> // memcpy
@@ -28,7 +28,9 @@ static inline unsigned int sous_normal(float v) {
 // Faults are rare: the attributes keep their code out of the hot path, so
 // that a node costs a few loads, one operation and one test.
 
-// A node with no operation defined: the formula did not parse.
+// Raises the flag; 0 goes with it. For a node with no operation defined
+// (the formula did not parse) and for a division by zero, which is not
+// carried out.
 [[gnu::cold]] static float faute() {
   eval_erreur = 1;
   return 0;
@@ -51,47 +53,33 @@ static inline unsigned int sous_normal(float v) {
   matherr(&e);
 }
 
-// An operand: a number or a letter is read in place, any other node goes
-// through the recursion; most operands are numbers and letters.
-static inline float operande(noeud* n) {
-  if (eval_erreur == 0) {
-    if (n->nat == CONSTANTE)
-      return n->val;
-    unsigned int i = n->num - 'A';
-    if (n->nat == VARIABLE && i < 26)
-      return vartab[i];
-  }
-  return calcul(n);
-}
-
-// The exponent is evaluated first, then the base; both go to pow in double.
-[[gnu::noinline]] static float puissance(noeud* f) {
-  float b = operande(f->fils2);
-  float a = operande(f->fils1);
+// The power: both go to pow in double. A square is the one product instead:
+// the square of a float is exact in double, so pow gives that same value
+// (checked for every float) and cannot fail on it.
+[[gnu::noinline]] static float puissance(float a, float b) {
+  if (b == 2)
+    return static_cast<float>(static_cast<double>(a) * a);
   errno = 0;
   double r = pow(a, b);
   if (errno != 0)
     signale("pow", a, b, r);
-  float v = static_cast<float>(r);
-  if (sous_normal(a) | sous_normal(b) | non_fini(v))
-    eval_erreur = 1;
-  return v;
+  return static_cast<float>(r);
 }
 
-// ORDER OPER
-static inline float operation(noeud* f) {
-  if (f->fils1 == nullptr || f->fils2 == nullptr)
-    return faute();
-  if (f->num == 4)
-    return puissance(f);
-  float a = operande(f->fils1);
-  float b = operande(f->fils2);
+// ORDER OPER: two operand values combined, with the tests of the result
+// and of both operands.
+static inline float combine(unsigned char num, float a, float b) {
   float v;
-  switch (f->num) {
+  switch (num) {
   case 0: v = a + b; break;
   case 1: v = a - b; break;
-  case 2: v = a / b; break;
+  case 2:
+    if (b == 0)
+      return faute();
+    v = a / b;
+    break;
   case 3: v = a * b; break;
+  case 4: v = puissance(a, b); break;
   default: return faute();
   }
   if (sous_normal(a) | sous_normal(b) | non_fini(v))
@@ -99,11 +87,65 @@ static inline float operation(noeud* f) {
   return v;
 }
 
+// True, with the value in v, when n is a number or a letter.
+static inline bool feuille(const noeud* n, float& v) {
+  if (n->nat == CONSTANTE) {
+    v = n->val;
+    return true;
+  }
+  unsigned int i = n->num - 'A';
+  if (n->nat != VARIABLE || i >= 26)
+    return false;
+  v = vartab[i];
+  return true;
+}
+
+static float operation(noeud* f);
+static float appel(noeud* f);
+
+// The value of a node, 0 at once when the flag is set. A number, a letter or
+// an operator over two of them is read in place, without the cost of a
+// call: most nodes are of these kinds, and reading a leaf is pure, so the
+// order of the two reads does not matter.
+static inline float valeur(noeud* n) {
+  float a, b;
+  if (eval_erreur != 0)
+    return 0;
+  switch (n->nat) {
+  case OPERATEUR:
+    if (n->fils1 != nullptr && n->fils2 != nullptr && feuille(n->fils1, a) &&
+        feuille(n->fils2, b))
+      return combine(n->num, a, b);
+    return operation(n);
+  case APPEL: return appel(n);
+  default:
+    if (feuille(n, a))
+      return a;
+    return faute(); // unfilled, or a letter out of range
+  }
+}
+
+// The left operand is evaluated first, except for the power, whose exponent
+// comes first.
+[[gnu::noinline]] static float operation(noeud* f) {
+  if (f->fils1 == nullptr || f->fils2 == nullptr)
+    return faute();
+  float a, b;
+  if (f->num == 4) {
+    b = valeur(f->fils2);
+    a = valeur(f->fils1);
+  } else {
+    a = valeur(f->fils1);
+    b = valeur(f->fils2);
+  }
+  return combine(f->num, a, b);
+}
+
 // ORDER FONC
 [[gnu::noinline]] static float appel(noeud* f) {
   if (f->fils1 == nullptr)
     return faute();
-  float a = operande(f->fils1);
+  float a = valeur(f->fils1);
   double x = a;
   double r;
   errno = 0;
@@ -135,18 +177,5 @@ static inline float operation(noeud* f) {
 }
 
 float calcul(noeud* f) {
-  if (eval_erreur != 0)
-    return 0;
-  switch (f->nat) {
-  case OPERATEUR: return operation(f);
-  case APPEL: return appel(f);
-  case CONSTANTE: return f->val;
-  case VARIABLE: {
-    unsigned int i = f->num - 'A';
-    if (i < 26)
-      return vartab[i];
-    return faute();
-  }
-  default: return faute(); // unfilled
-  }
+  return valeur(f);
 }

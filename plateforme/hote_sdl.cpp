@@ -13,17 +13,25 @@ const Uint64 POMPE_MS = 2;    // events are read at most this often
 const Uint64 IMAGE_MS = 16;   // the screen is shown at most about 60 times a second
 const Uint64 REPOS_MS = 50;   // polls with nothing new for this long: the program idles
 const Uint32 SOMME_MS = 5;    // one wait of an idle program
+// A press or a release stays for this many polls before the next event is
+// read: two passes of the main loop, which reads the buttons twice a pass.
+const unsigned long SONDES_BOUTON = 8;
 
 static struct {
   SDL_Window* fenetre = nullptr;
   SDL_Renderer* rendu = nullptr;
   SDL_Texture* image = nullptr;  // 640 x 480 copy of the screen in colours
-  int a_montrer = 0;             // drawn since the last present
+  int a_montrer = 0;             // something new to show since the last present
   unsigned long dessins = 0;     // ecran_dessins at the last poll
   int px = 0, py = 0, pvisible = 0; // the pointer as last shown
   unsigned char boutons = 0;     // mouse buttons held in the window
-  int saute_texte = 0;           // the last key pressed was taken whole: drop its text
-  Uint64 t_montre = 0, t_pompe = 0, t_nouveau = 0;
+  int saute_texte = 0;           // the key held was taken whole: drop its text
+  unsigned long sonde_bouton = 0; // the poll of the last press or release
+  Uint64 t_montre = 0, t_pompe = 0; // the last present, the last reading of events
+  Uint64 t_nouveau = 0;          // the last drawing or input: the program was busy
+  Uint64 t_lu = 0;               // the clock at its last reading
+  unsigned pas_heure = 1;        // polls from one reading of the clock to the next
+  unsigned sans_heure = 0;       // polls since that reading
 } sdl;
 
 // ---------------------------------------------------------------------------
@@ -43,9 +51,9 @@ static int pilote_possible(const char* nom) {
   for (const char* m : muets)
     if (SDL_strcmp(nom, m) == 0)
       return 0;
-  const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+  const char* prise = SDL_getenv("WAYLAND_DISPLAY");
   if (SDL_strcmp(nom, "wayland") == 0)
-    return SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (socket != nullptr && socket[0] == '/');
+    return SDL_getenv("XDG_RUNTIME_DIR") != nullptr || (prise != nullptr && prise[0] == '/');
   return 1;
 }
 
@@ -285,6 +293,7 @@ static void bouton(const SDL_MouseButtonEvent& e) {
   sdl.boutons = static_cast<unsigned char>(e.state == SDL_PRESSED ? sdl.boutons | b : sdl.boutons & ~b);
   souris_pose(e.x, e.y);
   souris_presse(sdl.boutons);
+  sdl.sonde_bouton = sondes;
 }
 
 // Closing the window ends the program at once, with status 0.
@@ -303,11 +312,11 @@ static void fenetre_evenement(const SDL_WindowEvent& e) {
 enum { RIEN, NOUVEAU, A_LIRE };
 
 static int traite(const SDL_Event& e) {
-  if (e.type != SDL_MOUSEMOTION) fprintf(stderr, "DBG %llu ev %x win %d\n", (unsigned long long)SDL_GetTicks64(), e.type, e.type == SDL_WINDOWEVENT ? e.window.event : -1);
   switch (e.type) {
     case SDL_QUIT: exit(0);
     case SDL_WINDOWEVENT: fenetre_evenement(e.window); return NOUVEAU;
     case SDL_KEYDOWN: touche(e.key); return NOUVEAU;
+    case SDL_KEYUP: sdl.saute_texte = 0; return RIEN;  // a key's text comes before its release
     case SDL_TEXTINPUT: texte(e.text.text); return NOUVEAU;
     case SDL_MOUSEMOTION: souris_pose(e.motion.x, e.motion.y); return NOUVEAU;
     case SDL_MOUSEBUTTONDOWN:
@@ -317,7 +326,7 @@ static int traite(const SDL_Event& e) {
 }
 
 // The events waiting, up to the first press or release: a click quicker than
-// the pump still shows as held for at least one poll.
+// the polls still shows as held for SONDES_BOUTON polls.
 static int pompe() {
   int nouveau = RIEN;
   SDL_Event e;
@@ -347,24 +356,37 @@ static void repose() {
   sdl.t_pompe = SDL_GetTicks64();
 }
 
-// The clock is read once; events at most every POMPE_MS; the screen at most
-// every IMAGE_MS; a wait only after REPOS_MS with no drawing and no input.
+// Reading the clock costs more than a poll itself: while polls come faster
+// than its millisecond, it is read on every 2nd, 4th, ... up to 64th poll.
+static int heure(Uint64* t) {
+  if (++sdl.sans_heure < sdl.pas_heure)
+    return 0;
+  sdl.sans_heure = 0;
+  *t = SDL_GetTicks64();
+  sdl.pas_heure = *t != sdl.t_lu ? 1 : sdl.pas_heure < 64 ? 2 * sdl.pas_heure : 64;
+  sdl.t_lu = *t;
+  return 1;
+}
+
+// Events are read at most every POMPE_MS, and neither read nor awaited while
+// a press or a release is fresh; the screen is shown at most every IMAGE_MS;
+// a wait comes only after REPOS_MS with nothing new.
 void hote_sonde() {
-  if (sdl.fenetre == nullptr)
+  Uint64 t = 0;
+  if (sdl.fenetre == nullptr || !heure(&t))
     return;
-  Uint64 t = SDL_GetTicks64();
   if (ecran_dessins != sdl.dessins) {
     sdl.dessins = ecran_dessins;
     sdl.a_montrer = 1;
     sdl.t_nouveau = t;
   }
-  if (t - sdl.t_pompe >= POMPE_MS) {
+  if (t - sdl.t_pompe >= POMPE_MS && sondes - sdl.sonde_bouton >= SONDES_BOUTON) {
     sdl.t_pompe = t;
     if (pompe())
       sdl.t_nouveau = t;
   }
   if (t - sdl.t_montre >= IMAGE_MS && (sdl.a_montrer || pointeur_change()))
     montre();
-  if (t - sdl.t_nouveau >= REPOS_MS)
+  if (t - sdl.t_nouveau >= REPOS_MS && sondes - sdl.sonde_bouton >= SONDES_BOUTON)
     repose();
 }

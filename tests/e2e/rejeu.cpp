@@ -16,9 +16,21 @@ std::string lit_fichier(const std::string& chemin) {
   return s.str();
 }
 
+// The folders of the runs, removed when the tests end.
+static struct dossiers_des_rejeux {
+  std::vector<std::string> noms;
+  ~dossiers_des_rejeux() {
+    for (const std::string& d : noms)
+      std::system(("rm -rf '" + d + "'").c_str());
+  }
+} dossiers;
+
 std::string dossier_neuf() {
   char modele[] = "/tmp/volutra-e2e-XXXXXX";
-  return mkdtemp(modele) == nullptr ? "" : modele;
+  if (mkdtemp(modele) == nullptr)
+    return "";
+  dossiers.noms.push_back(modele);
+  return modele;
 }
 
 rejeu joue_dans(const std::string& dossier, const std::string& script,

@@ -47,6 +47,8 @@ TEST_F(Moteur, Valeurs) {
     {"2*T+1", 3, 0, 7, 0},
     {"(T+1)*(T-1)", 3, 0, 8, 0},
     {"T^(-2)", 2, 0, 0.25f, 0},
+    {"T^2", -1.7f, 0, static_cast<float>(std::pow(-1.7f, 2.0)), 0},
+    {"T^3", -1.7f, 0, static_cast<float>(std::pow(-1.7f, 3.0)), 0},
     {"SIN(T)^2+COS(U)^3", 1, 2,
      static_cast<float>(std::pow(static_cast<float>(std::sin(1.0)), 2.0) +
                         std::pow(static_cast<float>(std::cos(2.0)), 3.0)), 0},
@@ -86,6 +88,8 @@ TEST_F(Moteur, FautesDeCalcul) {
     {"0*T", 1e-40f, 0, 0, 1},
     {"ABS(T)", 1e-40f, 0, 0, 1},
     {"2^T", 1e-40f, 0, 0, 1},
+    {"T^2", 1e-40f, 0, 0, 1},
+    {"T^2", 1e20f, 0, 0, 1},
     {"(T*T)*1", 1e-20f, 0, 0, 1},
     {"PTR(T)", 0, 0, 0, 1},
   };

@@ -1,0 +1,72 @@
+// The key queue: codes in order, the test that is a poll and never blocks,
+// the read that polls until a code waits, and the full queue.
+#include <gtest/gtest.h>
+
+#include "plateforme/hote.h"
+#include "tests/hotes/essai.h"
+
+namespace {
+
+struct Clavier : ::testing::Test {
+  void SetUp() override {
+    a_la_sonde = nullptr;
+    while (!clavier_vide())
+      getch();
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(Clavier, LesCodesSortentDansLOrdre) {
+  const unsigned char codes[] = {'a', 0, 0x48, 13, 0x82, 255, 0};
+  for (unsigned char c : codes)
+    clavier_pousse(c);
+  for (unsigned char c : codes)
+    EXPECT_EQ(getch(), c);
+  EXPECT_TRUE(clavier_vide());
+}
+
+TEST_F(Clavier, KbhitEstUneSondeQuiNeBloquePas) {
+  unsigned long avant = sondes_hote, avant_sondes = sondes;
+  EXPECT_EQ(kbhit(), 0);
+  EXPECT_EQ(sondes_hote, avant + 1);
+  EXPECT_EQ(sondes, avant_sondes + 1);
+  clavier_pousse('x');
+  EXPECT_NE(kbhit(), 0);
+  EXPECT_NE(kbhit(), 0) << "testing does not take the code";
+  EXPECT_EQ(getch(), 'x');
+}
+
+TEST_F(Clavier, UneToucheDonneeParLHoteEstVueALaMemeSonde) {
+  a_la_sonde = [] { clavier_pousse('k'); };
+  EXPECT_NE(kbhit(), 0);
+}
+
+TEST_F(Clavier, GetchSondeJusquAUnCode) {
+  unsigned long debut = sondes_hote;
+  a_la_sonde = [debut] {
+    if (sondes_hote == debut + 3)
+      clavier_pousse('z');
+  };
+  EXPECT_EQ(getch(), 'z');
+  EXPECT_EQ(sondes_hote, debut + 3);
+  a_la_sonde = nullptr;
+  clavier_pousse('y');
+  EXPECT_EQ(getch(), 'y');
+  EXPECT_EQ(sondes_hote, debut + 3) << "a waiting code is read without a poll";
+}
+
+TEST_F(Clavier, UneFilePleineLaissePerdreLesCodesNouveaux) {
+  for (int i = 0; i < 1000; i++)
+    clavier_pousse(static_cast<unsigned char>(i));
+  int n = 0;
+  while (!clavier_vide()) {
+    ASSERT_EQ(getch(), n & 255) << "code " << n;
+    n++;
+  }
+  EXPECT_GE(n, 256) << "the queue holds a few hundred codes";
+  EXPECT_LT(n, 1000);
+  clavier_pousse('a');
+  EXPECT_EQ(getch(), 'a') << "emptied, it takes codes again";
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// volutra-script run whole: bad arguments and malformed lines stop it before
+// the program starts, snapshots and --png are written, standard input is read,
+// and the program's own ending gives the status.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>  // stat
+#include <sys/wait.h>  // WEXITSTATUS
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/rejeu.h"
+
+namespace {
+
+bool existe(const std::string& chemin) {
+  struct stat s;
+  return stat(chemin.c_str(), &s) == 0;
+}
+
+// Each run's folder is removed after the test.
+struct Outil : ::testing::Test {
+  std::vector<std::string> dossiers;
+  rejeu lance(const std::string& script, const std::string& options = "") {
+    rejeu r = joue(script, options);
+    if (!r.dossier.empty())
+      dossiers.push_back(r.dossier);
+    return r;
+  }
+  void TearDown() override {
+    for (auto& d : dossiers) {
+      std::error_code e;
+      std::filesystem::remove_all(d, e);
+    }
+  }
+};
+
+TEST_F(Outil, MauvaisArgumentsStatut2) {
+  for (const char* options : {"--hold 0", "--hold", "--bogus", "--png", "--hold 5 --hold 6", "extra"}) {
+    rejeu r = lance("", options);
+    EXPECT_EQ(r.statut, 2) << options;
+    EXPECT_NE(r.erreurs.find("usage: volutra-script [--hold N] [--png FILE] SCRIPT"), std::string::npos)
+        << options << " gave: " << r.erreurs;
+  }
+}
+
+TEST_F(Outil, LigneMalFormeeAvantToutStatut2) {
+  rejeu r = lance("snap avant.png\n# fine\nclick 1\n", "--png fin.png");
+  EXPECT_EQ(r.statut, 2);
+  EXPECT_NE(r.erreurs.find("session.txt:3: "), std::string::npos) << r.erreurs;
+  EXPECT_EQ(r.erreurs.find('\n'), r.erreurs.size() - 1) << "one line: " << r.erreurs;
+  EXPECT_FALSE(existe(r.dossier + "/avant.png")) << "nothing ran";
+  EXPECT_FALSE(existe(r.dossier + "/fin.png"));
+}
+
+TEST_F(Outil, ScriptIntrouvableStatut2) {
+  rejeu r = lance("", "--png fin.png absent.txt");
+  EXPECT_EQ(r.statut, 2) << "two scripts given";
+  int s = std::system("'" VOLUTRA_SCRIPT "' /no/such/script.txt 2>/dev/null");
+  EXPECT_EQ(WIFEXITED(s) ? WEXITSTATUS(s) : -1, 2);
+}
+
+TEST_F(Outil, InstantanesEtPngDeFin) {
+  rejeu r = lance("snap un.png\nkey UP\nsnap deux.png\n", "--hold 8 --png fin.png");
+  EXPECT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_EQ(r.erreurs, "");
+  image un, deux, fin;
+  ASSERT_TRUE(lit_png(r.dossier + "/un.png", un));
+  ASSERT_TRUE(lit_png(r.dossier + "/deux.png", deux));
+  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", fin));
+  EXPECT_NE(un.index, deux.index) << "the Up key moved the axes";
+  EXPECT_EQ(deux.index, fin.index);
+}
+
+TEST_F(Outil, EntreeStandardEtRienSurLaSortie) {
+  rejeu r = lance("snap vue.png\n");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  std::string commande = "cd '" + r.dossier + "' && '" VOLUTRA_SCRIPT
+                         "' --png stdin.png - < session.txt > sortie.txt 2> erreurs.txt";
+  int s = std::system(commande.c_str());
+  EXPECT_EQ(WIFEXITED(s) ? WEXITSTATUS(s) : -1, 0);
+  EXPECT_TRUE(existe(r.dossier + "/stdin.png"));
+  EXPECT_TRUE(existe(r.dossier + "/vue.png"));
+  EXPECT_EQ(lit_fichier(r.dossier + "/sortie.txt"), "");
+}
+
+TEST_F(Outil, LaFinDuProgrammeDonneLeStatutEtArreteLeScript) {
+  rejeu r = lance("key ALT-X\nsnap apres.png\n", "--png fin.png");
+  EXPECT_EQ(r.statut, 1);
+  EXPECT_FALSE(existe(r.dossier + "/apres.png"));
+  EXPECT_FALSE(existe(r.dossier + "/fin.png"));
+}
+
+TEST_F(Outil, UnPngImpossibleStatut2) {
+  rejeu r = lance("", "--png no/such/folder/fin.png");
+  EXPECT_EQ(r.statut, 2);
+  EXPECT_NE(r.erreurs.find("no/such/folder/fin.png"), std::string::npos) << r.erreurs;
+}
+
+}  // namespace
