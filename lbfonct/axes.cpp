@@ -20,19 +20,27 @@ static int graduation_y_possible() {
          fen_y1 <= 0 && part(fen_y2, fen_y1) > 0.05;
 }
 
-static void graduation(float gx, float gy, int tx, int ty, int justif_h, int justif_v,
-                       int rx, int ry, int lx, int ly, float valeur) {
+// The value of a fifth of the positive half-axis, written under the x axis
+// (centred) or right of the y axis, and its tick across the axis.
+static void graduation(int sur_x, float borne) {
+  float g = static_cast<float>(static_cast<long double>(borne) / 5);
+  float gx = sur_x ? g : 0, gy = sur_x ? 0 : g;
   char c[80];
-  nombre_g(static_cast<double>(static_cast<long double>(valeur) / 5), 3, c, sizeof c);
+  nombre_g(static_cast<double>(static_cast<long double>(borne) / 5), 3, c, sizeof c);
   setcolor(12);
   deplace(gx, gy);
-  moverel(tx, ty);
-  settextjustify(justif_h, justif_v);
+  if (sur_x) {
+    moverel(0, 4);
+    settextjustify(CENTER_TEXT, TOP_TEXT);
+  } else {
+    moverel(3, 0);
+    settextjustify(LEFT_TEXT, 1);
+  }
   outtext(c);
   setcolor(15);
   deplace(gx, gy);
-  moverel(rx, ry);
-  linerel(lx, ly);
+  moverel(sur_x ? 0 : -2, sur_x ? -2 : 0);
+  linerel(sur_x ? 0 : 4, sur_x ? 4 : 0);
 }
 
 void dessine_axes() {
@@ -46,13 +54,9 @@ void dessine_axes() {
   ligne(0, fen_y1, 0, fen_y2);
   ligne_rel(0, fen_y2, 4, -5);
   ligne_rel(0, fen_y2, -4, -5);
-  if (graduation_x_possible()) {
-    float gx = static_cast<float>(static_cast<long double>(fen_x2) / 5);
-    graduation(gx, 0, 0, 4, CENTER_TEXT, TOP_TEXT, 0, -2, 0, 4, fen_x2);
-  }
-  if (graduation_y_possible()) {
-    float gy = static_cast<float>(static_cast<long double>(fen_y2) / 5);
-    graduation(0, gy, 3, 0, LEFT_TEXT, 1, -2, 0, 4, 0, fen_y2);
-  }
+  if (graduation_x_possible())
+    graduation(1, fen_x2);
+  if (graduation_y_possible())
+    graduation(0, fen_y2);
   montre_souris();
 }
