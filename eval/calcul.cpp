@@ -25,6 +25,10 @@ static inline unsigned int sous_normal(float v) {
   return (bits(v) << 1) - 1u < 0x00fffffeu;
 }
 
+// Where the math functions report their errors. The program has one thread,
+// so the place is read once rather than asked for around every call.
+static int* const erreur_libm = &errno;
+
 // Faults are rare: the attributes keep their code out of the hot path, so
 // that a node costs a few loads, one operation and one test.
 
@@ -40,7 +44,7 @@ static inline unsigned int sous_normal(float v) {
 // base for the power), y the exponent.
 [[gnu::cold, gnu::noinline]] static void signale(const char* nom, double x, double y, double r) {
   exception e;
-  if (errno == EDOM)
+  if (*erreur_libm == EDOM)
     e.type = DOMAIN;
   else if (std::isinf(r))
     e.type = x == 0 ? SING : OVERFLOW;
@@ -59,9 +63,9 @@ static inline unsigned int sous_normal(float v) {
 [[gnu::noinline]] static float puissance(float a, float b) {
   if (b == 2)
     return static_cast<float>(static_cast<double>(a) * a);
-  errno = 0;
+  *erreur_libm = 0;
   double r = pow(a, b);
-  if (errno != 0)
+  if (*erreur_libm != 0)
     signale("pow", a, b, r);
   return static_cast<float>(r);
 }
@@ -70,18 +74,20 @@ static inline unsigned int sous_normal(float v) {
 // and of both operands.
 static inline float combine(unsigned char num, float a, float b) {
   float v;
-  switch (num) {
-  case 0: v = a + b; break;
-  case 1: v = a - b; break;
-  case 2:
+  if (num == 0)
+    v = a + b;
+  else if (num == 3)
+    v = a * b;
+  else if (num == 1)
+    v = a - b;
+  else if (num == 2) {
     if (b == 0)
       return faute();
     v = a / b;
-    break;
-  case 3: v = a * b; break;
-  case 4: v = puissance(a, b); break;
-  default: return faute();
-  }
+  } else if (num == 4)
+    v = puissance(a, b);
+  else
+    return faute();
   if (sous_normal(a) | sous_normal(b) | non_fini(v))
     eval_erreur = 1;
   return v;
@@ -111,18 +117,17 @@ static inline float valeur(noeud* n) {
   float a, b;
   if (eval_erreur != 0)
     return 0;
-  switch (n->nat) {
-  case OPERATEUR:
+  if (n->nat == OPERATEUR) {
     if (n->fils1 != nullptr && n->fils2 != nullptr && feuille(n->fils1, a) &&
         feuille(n->fils2, b))
       return combine(n->num, a, b);
     return operation(n);
-  case APPEL: return appel(n);
-  default:
-    if (feuille(n, a))
-      return a;
-    return faute(); // unfilled, or a letter out of range
   }
+  if (feuille(n, a))
+    return a;
+  if (n->nat == APPEL)
+    return appel(n);
+  return faute(); // unfilled, or a letter out of range
 }
 
 // The left operand is evaluated first, except for the power, whose exponent
@@ -148,7 +153,7 @@ static inline float valeur(noeud* n) {
   float a = valeur(f->fils1);
   double x = a;
   double r;
-  errno = 0;
+  *erreur_libm = 0;
   switch (f->num) {
   case 0: r = cos(x); break;
   case 1: r = sin(x); break;
@@ -168,7 +173,7 @@ static inline float valeur(noeud* n) {
   case 15: r = log10(x); break;
   default: return faute(); // PTR
   }
-  if (errno != 0)
+  if (*erreur_libm != 0)
     signale(fonc[f->num], x, 0, r);
   float v = static_cast<float>(r);
   if (sous_normal(a) | non_fini(v))

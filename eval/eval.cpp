@@ -27,16 +27,6 @@ void init(noeud* p) {
   p->fils2 = nullptr;
 }
 
-void setvar(unsigned char x, float val) {
-  unsigned int i = x < '[' ? x - 'A' : x - 'a';
-  if (i < 26)
-    vartab[i] = val;
-}
-
-void init_erreur() {
-  eval_erreur = 0;
-}
-
 void detruit(noeud* f) {
   if (f == nullptr)
     return;

@@ -53,15 +53,21 @@ struct exception {
 };
 const int DOMAIN = 1, SING = 2, OVERFLOW = 3, UNDERFLOW = 4, TLOSS = 5, PLOSS = 6;
 
-// Fills a fresh node: unfilled, num 0, no children; val is left alone.
-void init(noeud* p);
 // Stores val in a variable: a code below '[' as an upper-case letter, any
 // other as a lower-case one; a code that is not a letter changes nothing.
-void setvar(unsigned char x, float val);
+// Inline, like init_erreur: plotting calls both at every sample.
+inline void setvar(unsigned char lettre, float val) {
+  unsigned int i = lettre < '[' ? lettre - 'A' : lettre - 'a';
+  if (i < 26)
+    vartab[i] = val;
+}
+inline void init_erreur() { eval_erreur = 0; } // clears the flag
+
+// Fills a fresh node: unfilled, num 0, no children; val is left alone.
+void init(noeud* p);
 // Value of the tree for the current variables; 0 at once when the flag is
 // set. Allocates nothing. The caller clears the flag before and reads it after.
 float calcul(noeud* f);
-void init_erreur();         // clears the flag
 // Frees the tree: fils1's subtree, fils2's subtree, then the node. Null is fine.
 void detruit(noeud* f);
 // Handler of the floating-point signal: raises the flag and stays installed.
