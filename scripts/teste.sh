@@ -8,4 +8,4 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DVOLUTRA_SANITIZE=ON -DVOLUTR
 cmake --build build-test -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+ctest --test-dir build-test --output-on-failure --timeout 300 -j "$(nproc)"
