@@ -168,3 +168,50 @@ TEST(Info, EcranEtSaSortie) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string slot(const std::string& nom, const std::string& fx, const std::string& fy,
+                 const std::string& fz) {
+  std::string s = ligne(nom) + ligne(fx) + ligne(fy) + ligne(fz);
+  for (const char* v : {"-1", "1", "-2", "2", "-3", "3", "-4", "4", "20", "1"})
+    s += ligne(v);
+  return s;
+}
+
+TEST(Disque, ChoisirRenommerImporterSauver) {
+  std::string bibli;
+  for (int k = 0; k < 15; k++)
+    bibli += emplacement_vide();
+  // Slot 1 is selected, renamed, given the working drawing and saved.
+  rejeu r = joue_avec(bibli, "click 300 410\ntype T\nkey ENTER\n" + std::string(DISQUE) +
+                                 "click 165 48\nclick 165 48\ntype \xc3\xa9t\xc3\xa9\nkey ENTER\n" +
+                                 IMPORTER + SAUVER + ANNULER);
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  std::string attendu = emplacement_vide() + ligne("VIDE\202t\202") + ligne("x(t)=T") +
+                        ligne("y(t)=") + ligne("VIDE");
+  for (const char* v : {"-10.000000", "10.000000", "-10.000000", "10.000000", "-10.000000",
+                        "10.000000", "-10.000000", "10.000000", "500", "0"})
+    attendu += ligne(v);
+  for (int k = 2; k < 15; k++)
+    attendu += emplacement_vide();
+  EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), attendu)
+      << "the name typed after the old one, the formulas of the working state";
+}
+
+TEST(Disque, ExporterUnDessinPlan) {
+  std::string bibli = slot("plan", "x(t)=COS(T)", "y(t)=SIN(T)", "VIDE");
+  rejeu r = joue_avec(bibli, "click 535 415\n" + std::string(DISQUE) + EXPORTER +
+                                 "click 600 415\n");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  image img, plan;
+  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img));
+  rejeu ref = joue("", "--png ref.png");
+  ASSERT_TRUE(lit_png(ref.dossier + "/ref.png", plan));
+  EXPECT_EQ(zone(img, 510, 400, 560, 430), zone(plan, 510, 400, 560, 430)) << "2-D";
+  EXPECT_EQ(zone(img, 130, 450, 500, 470), zone(plan, 130, 450, 500, 470)) << "z field blank";
+  // The unit circle in the window -3..3 by -4..4, 20 divisions.
+  EXPECT_GT(compte(img, 4, 17, 37, 493, 383), 50);
+}
+
+}  // namespace

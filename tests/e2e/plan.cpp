@@ -143,3 +143,27 @@ TEST(Plan, PasNulRepeteJusquAAnnuler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Plan, EffacerEtOrthonorme) {
+  image efface = rendu(std::string(FORMULES_RACINE) + TRACER + "click 570 375\n");
+  EXPECT_EQ(compte(efface, 4, 17, 37, 493, 383), 0) << "the curve is gone";
+  EXPECT_EQ(efface.pixel(100, 210), 15) << "the axes are back";
+  image ortho = rendu("click 620 25\n");
+  image tape = rendu("click 570 65\ntype -13.5\nkey ENTER\nclick 570 90\ntype 13.5\nkey ENTER\n");
+  EXPECT_EQ(zone(ortho, 510, 55, 630, 155), zone(tape, 510, 55, 630, 155))
+      << "x from -13.5 to 13.5, y unchanged";
+}
+
+TEST(Plan, AutoXEtAutoYAvantTracer) {
+  image img = rendu("click 300 410\ntype 3*COS(T)\nkey ENTER\nclick 300 435\ntype SIN(T)\n"
+                    "key ENTER\nclick 532 25\nclick 582 25\n" + std::string(TRACER));
+  // Both directions framed to the ellipse: it touches the four edges.
+  EXPECT_GT(compte(img, 4, 22, 42, 24, 378), 0);
+  EXPECT_GT(compte(img, 4, 486, 42, 488, 378), 0);
+  EXPECT_GT(compte(img, 4, 22, 42, 488, 44), 0);
+  EXPECT_GT(compte(img, 4, 22, 376, 488, 378), 0);
+}
+
+}  // namespace
