@@ -193,5 +193,6 @@ noeud* construit(char* st) {
   size_t m = strlen(piece);
   if (m < 80)
     memcpy(st, piece, m + 1);
+  compile_arbre(p);
   return p;
 }

@@ -1,7 +1,8 @@
-// Evaluation of a tree. The floating-point traps stay off; each node tests
-// instead for the faults they stood for: a division by zero, a result that is
-// not finite in single precision (overflow, invalid operation), a subnormal
-// operand, and any error a math function reports (through matherr).
+// Evaluation of a tree, by walking it or, for a parsed tree, by running its
+// flat layout. The floating-point traps stay off; each node tests instead for
+// the faults they stood for: a division by zero, a result that is not finite
+// in single precision (overflow, invalid operation), a subnormal operand, and
+// any error a math function reports (through matherr).
 #include <cerrno>  // errno, EDOM
 #include <cmath>
 #include <cstring> // memcpy
@@ -146,41 +147,172 @@ static inline float valeur(noeud* n) {
   return combine(f->num, a, b);
 }
 
-// ORDER FONC
-[[gnu::noinline]] static float appel(noeud* f) {
-  if (f->fils1 == nullptr)
+// ORDER FONC: the operation of each name but PTR, on double precision.
+static double (*const operations[PTR])(double) = {
+    ::cos, ::sin, ::tan, ::acos, ::asin, ::atan, ::cosh, ::sinh, ::tanh,
+    ::floor, ::ceil, ::fabs, ::sqrt, ::exp, ::log, ::log10,
+};
+
+// Function num of `fonc` on a, with the tests of the argument and of the
+// result; the caller has cleared errno.
+static inline float fonction_de(unsigned char num, float a) {
+  if (num >= PTR)
     return faute();
-  float a = valeur(f->fils1);
   double x = a;
-  double r;
-  *erreur_libm = 0;
-  switch (f->num) {
-  case 0: r = cos(x); break;
-  case 1: r = sin(x); break;
-  case 2: r = tan(x); break;
-  case 3: r = acos(x); break;
-  case 4: r = asin(x); break;
-  case 5: r = atan(x); break;
-  case 6: r = cosh(x); break;
-  case 7: r = sinh(x); break;
-  case 8: r = tanh(x); break;
-  case 9: r = floor(x); break;
-  case 10: r = ceil(x); break;
-  case 11: r = fabs(x); break;
-  case 12: r = sqrt(x); break;
-  case 13: r = exp(x); break;
-  case 14: r = log(x); break;
-  case 15: r = log10(x); break;
-  default: return faute(); // PTR
-  }
+  double r = operations[num](x);
   if (*erreur_libm != 0)
-    signale(fonc[f->num], x, 0, r);
+    signale(fonc[num], x, 0, r);
   float v = static_cast<float>(r);
   if (sous_normal(a) | non_fini(v))
     eval_erreur = 1;
   return v;
 }
 
+[[gnu::noinline]] static float appel(noeud* f) {
+  if (f->fils1 == nullptr)
+    return faute();
+  float a = valeur(f->fils1);
+  *erreur_libm = 0;
+  return fonction_de(f->num, a);
+}
+
+// ---------------------------------------------------------------------------
+// Parsed trees, laid out flat
+// ---------------------------------------------------------------------------
+
+// A parsed tree is also laid out once, by construit, as one instruction per
+// operator and function node, in the order the walk computes them. Each
+// instruction reads its operands where they are (a variable, a constant of
+// the program, or the result of an earlier instruction) and writes its own
+// result: leaves cost nothing, and there is no call per node. It computes
+// what the walk computes, and stops at the first fault, after which the
+// values are meaningless anyway. Trees built by hand are walked.
+
+const int NB_INSTRUCTIONS = 128;
+const int NB_CASES = 2 * NB_INSTRUCTIONS;
+const int NB_PROGRAMMES = 8;
+const unsigned char I_FONCTION = 5;  // I_FONCTION + k: function k of fonc
+
+struct instruction {
+  unsigned char code;  // operator index (ORDER OPER), or I_FONCTION + function
+  const float* a;      // first operand (the base for the power)
+  const float* b;      // second operand (the exponent); unused by functions
+  float* resultat;
+};
+
+struct programme {
+  const noeud* racine;          // the tree it stands for; null when free
+  int n, cases_prises;
+  instruction code[NB_INSTRUCTIONS];
+  float cases[NB_CASES];        // constants and results
+  const float* valeur;          // where the tree's value ends
+};
+
+static programme programmes[NB_PROGRAMMES];
+static int dernier = 0;  // the entry found last, tried first
+static int prochain = 0; // the entry the next tree takes
+
+static float* nouvelle_case(programme& p) {
+  return p.cases_prises < NB_CASES ? &p.cases[p.cases_prises++] : nullptr;
+}
+
+// Lays out f; where its value will be, or null when the tree has a node with
+// no defined operation (it is then walked, to fault as it should) or does not
+// fit.
+static const float* dispose(const noeud* f, programme& p) {
+  if (f->nat == CONSTANTE) {
+    float* c = nouvelle_case(p);
+    if (c != nullptr)
+      *c = f->val;
+    return c;
+  }
+  if (f->nat == VARIABLE)
+    return static_cast<unsigned>(f->num - 'A') < 26 ? &vartab[f->num - 'A'] : nullptr;
+  instruction i;
+  if (f->nat == OPERATEUR && f->fils1 != nullptr && f->fils2 != nullptr && f->num <= 4) {
+    // The exponent is computed first.
+    const float* premier = dispose(f->num == 4 ? f->fils2 : f->fils1, p);
+    const float* second = premier == nullptr ? nullptr : dispose(f->num == 4 ? f->fils1 : f->fils2, p);
+    if (second == nullptr)
+      return nullptr;
+    i = {f->num, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr};
+  } else if (f->nat == APPEL && f->fils1 != nullptr && f->num < PTR) {
+    const float* a = dispose(f->fils1, p);
+    if (a == nullptr)
+      return nullptr;
+    i = {static_cast<unsigned char>(I_FONCTION + f->num), a, nullptr, nullptr};
+  } else {
+    return nullptr;
+  }
+  i.resultat = nouvelle_case(p);
+  if (i.resultat == nullptr || p.n == NB_INSTRUCTIONS)
+    return nullptr;
+  p.code[p.n++] = i;
+  return i.resultat;
+}
+
+void compile_arbre(const noeud* f) {
+  if (f == nullptr || (f->nat != OPERATEUR && f->nat != APPEL))
+    return;
+  programme& p = programmes[prochain];
+  prochain = (prochain + 1) % NB_PROGRAMMES;
+  p.racine = nullptr;
+  p.n = p.cases_prises = 0;
+  p.valeur = dispose(f, p);
+  if (p.valeur != nullptr)
+    p.racine = f;
+}
+
+void oublie_arbre(const noeud* f) {
+  for (programme& p : programmes)
+    if (p.racine == f)
+      p.racine = nullptr;
+}
+
+// errno is cleared once: the run stops at the first function that sets it.
+static float execute(const programme& p) {
+  const instruction* fin = p.code + p.n;
+  *erreur_libm = 0;
+  for (const instruction* i = p.code; i < fin; i++) {
+    float a = *i->a, b, v;
+    switch (i->code) {  // ORDER OPER, then the functions
+    case 0: b = *i->b; v = a + b; break;
+    case 1: b = *i->b; v = a - b; break;
+    case 2:
+      b = *i->b;
+      if (b == 0)
+        return faute();
+      v = a / b;
+      break;
+    case 3: b = *i->b; v = a * b; break;
+    case 4:
+      b = *i->b;
+      v = puissance(a, b);
+      if (eval_erreur != 0)
+        return 0;
+      break;
+    default:
+      *i->resultat = fonction_de(static_cast<unsigned char>(i->code - I_FONCTION), a);
+      if (eval_erreur != 0)
+        return 0;
+      continue;
+    }
+    if (sous_normal(a) | sous_normal(b) | non_fini(v))
+      return faute();
+    *i->resultat = v;
+  }
+  return *p.valeur;
+}
+
+float calcul_arbre(noeud* f) { return valeur(f); }
+
 float calcul(noeud* f) {
+  if (programmes[dernier].racine == f && f != nullptr)
+    return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
+  for (int k = 0; k < NB_PROGRAMMES; k++)
+    if (programmes[k].racine == f && f != nullptr) {
+      dernier = k;
+      return eval_erreur != 0 ? 0 : execute(programmes[k]);
+    }
   return valeur(f);
 }

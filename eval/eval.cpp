@@ -32,6 +32,7 @@ void detruit(noeud* f) {
     return;
   detruit(f->fils1);
   detruit(f->fils2);
+  oublie_arbre(f);
   delete f;
 }
 

@@ -70,6 +70,13 @@ void init(noeud* p);
 float calcul(noeud* f);
 // Frees the tree: fils1's subtree, fils2's subtree, then the node. Null is fine.
 void detruit(noeud* f);
+// The value by walking the tree, never through its flat layout; the two
+// agree to the bit, which the fuzz target checks.
+float calcul_arbre(noeud* f);
+// The flat layout of a parsed tree, which calcul runs in place of the walk:
+// made by construit, dropped by detruit; the tree must not change in between.
+void compile_arbre(const noeud* f);
+void oublie_arbre(const noeud* f);
 // Handler of the floating-point signal: raises the flag and stays installed.
 // main installs it first thing with signal(SIGFPE, Catcher).
 void Catcher(int);

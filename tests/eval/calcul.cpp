@@ -4,6 +4,7 @@
 #include <cfloat>  // FLT_MIN
 #include <cmath>
 #include <csignal> // raise, signal, SIGFPE
+#include <cstring> // memcmp
 
 #include "outils.h"
 
@@ -24,6 +25,14 @@ static void verifie(const cas_valeur& c) {
   EXPECT_EQ(eval_erreur, c.erreur) << c.texte << " T=" << c.t;
   if (c.erreur == 0) {
     EXPECT_FLOAT_EQ(v, c.valeur) << c.texte << " T=" << c.t;
+  }
+  // The walk of the tree agrees with its flat layout, to the bit.
+  int erreur = eval_erreur;
+  init_erreur();
+  float w = calcul_arbre(a.racine);
+  EXPECT_EQ(eval_erreur, erreur) << c.texte;
+  if (erreur == 0) {
+    EXPECT_EQ(std::memcmp(&v, &w, sizeof v), 0) << c.texte;
   }
 }
 

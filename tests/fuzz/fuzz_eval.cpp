@@ -42,9 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setvar('T', v[0]);
     setvar('U', v[1]);
     init_erreur();
-    calcul(f);
+    float v_arbre = calcul_arbre(f);
+    int e_arbre = eval_erreur;
+    init_erreur();
+    float v_plat = calcul(f);
     // A failed parse must draw nothing.
     if (erreur != 0 && eval_erreur == 0)
+      abort();
+    // The flat layout computes what the walk computes, to the bit.
+    if (eval_erreur != e_arbre || (e_arbre == 0 && memcmp(&v_arbre, &v_plat, sizeof v_plat) != 0))
       abort();
   }
   detruit(f);
