@@ -65,10 +65,7 @@ TEST(Disque, ExporterUneSurface) {
     bibli += ligne(v);
   rejeu r = joue_avec(bibli, std::string(DISQUE) + EXPORTER + "click 600 415\n");
   ASSERT_EQ(r.statut, 0) << r.erreurs;
-  image img, espace;
-  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img));
-  rejeu ref = joue("click 535 415\n", "--png ref.png");
-  ASSERT_TRUE(lit_png(ref.dossier + "/ref.png", espace));
+  image img = instantane(r, "fin.png"), espace = rendu("click 535 415\n");
   EXPECT_EQ(zone(img, 510, 400, 560, 430), zone(espace, 510, 400, 560, 430)) << "3-D";
   EXPECT_GE(img.pixel(255, 120), 5) << "the torus drawn in facets";
   EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), bibli) << "nothing saved";
@@ -204,10 +201,7 @@ TEST(Disque, ExporterUnDessinPlan) {
   rejeu r = joue_avec(bibli, "click 535 415\n" + std::string(DISQUE) + EXPORTER +
                                  "click 600 415\n");
   ASSERT_EQ(r.statut, 0) << r.erreurs;
-  image img, plan;
-  ASSERT_TRUE(lit_png(r.dossier + "/fin.png", img));
-  rejeu ref = joue("", "--png ref.png");
-  ASSERT_TRUE(lit_png(ref.dossier + "/ref.png", plan));
+  image img = instantane(r, "fin.png"), plan = rendu("");
   EXPECT_EQ(zone(img, 510, 400, 560, 430), zone(plan, 510, 400, 560, 430)) << "2-D";
   EXPECT_EQ(zone(img, 130, 450, 500, 470), zone(plan, 130, 450, 500, 470)) << "z field blank";
   // The unit circle in the window -3..3 by -4..4, 20 divisions.

@@ -1,6 +1,7 @@
 // Running volutra-script from the tests and reading its PNG files back.
 #include "rejeu.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>    // mkdtemp
 #include <sys/wait.h>  // WEXITSTATUS
@@ -102,4 +103,20 @@ std::vector<int> zone(const image& img, int x1, int y1, int x2, int y2) {
     for (int px = x1; px <= x2; px++)
       v.push_back(img.pixel(px, py));
   return v;
+}
+
+image instantane(const rejeu& r, const std::string& nom) {
+  image img;
+  EXPECT_TRUE(lit_png(r.dossier + "/" + nom, img)) << r.dossier << "/" << nom;
+  if (img.index.empty()) {
+    img.largeur = 640, img.hauteur = 480;
+    img.index.assign(640 * 480, 255);
+  }
+  return img;
+}
+
+image rendu(const std::string& script, const std::string& options) {
+  rejeu r = joue(script, options + " --png fin.png");
+  EXPECT_EQ(r.statut, 0) << r.erreurs;
+  return instantane(r, "fin.png");
 }

@@ -26,6 +26,12 @@ rejeu joue_dans(const std::string& dossier, const std::string& script,
                 const std::string& options = "");
 // The same in a new folder.
 rejeu joue(const std::string& script, const std::string& options = "");
+// The snapshot `nom` a run left; a blank 640 x 480 image (index 255) with a
+// test failure when it cannot be read, so that callers can still index it.
+image instantane(const rejeu& r, const std::string& nom);
+// Runs the script with the given options and returns the screen at its end;
+// a test failure when the run does not end with status 0.
+image rendu(const std::string& script, const std::string& options = "");
 // Reads an indexed PNG; false when it cannot be read.
 bool lit_png(const std::string& chemin, image& img);
 std::string lit_fichier(const std::string& chemin);
