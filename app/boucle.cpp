@@ -2,12 +2,12 @@
 // runs its command, then handles at most one extended key.
 #include <cmath>   // isfinite
 #include <cstdio>  // snprintf
-#include <cstdlib> // exit
 #include <cstring>
 
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
+#include "plateforme/touches.h"
 
 static int allume(int n) { return bt[n].etat != 0; }
 
@@ -138,12 +138,12 @@ static int nouvelle_fenetre(int code, float f[4]) {
   float dx = a / 10, dy = b / 10;
   f[0] = fen_x1, f[1] = fen_x2, f[2] = fen_y1, f[3] = fen_y2;
   switch (code) {
-    case 0x48: f[2] += dy, f[3] += dy; break;
-    case 0x50: f[2] -= dy, f[3] -= dy; break;
-    case 0x4D: f[0] += dx, f[1] += dx; break;
-    case 0x4B: f[0] -= dx, f[1] -= dx; break;
-    case 0x49: for (int k = 0; k < 4; k++) f[k] = static_cast<float>(f[k] * 1.25); break;
-    case 0x51: for (int k = 0; k < 4; k++) f[k] = static_cast<float>(f[k] / 1.25); break;
+    case SCAN_HAUT: f[2] += dy, f[3] += dy; break;
+    case SCAN_BAS: f[2] -= dy, f[3] -= dy; break;
+    case SCAN_DROITE: f[0] += dx, f[1] += dx; break;
+    case SCAN_GAUCHE: f[0] -= dx, f[1] -= dx; break;
+    case SCAN_PAGE_HAUT: for (int k = 0; k < 4; k++) f[k] = static_cast<float>(f[k] * 1.25); break;
+    case SCAN_PAGE_BAS: for (int k = 0; k < 4; k++) f[k] = static_cast<float>(f[k] / 1.25); break;
     default: return 0;
   }
   for (int k = 0; k < 4; k++)
@@ -152,19 +152,21 @@ static int nouvelle_fenetre(int code, float f[4]) {
   return f[0] != f[1] && f[2] != f[3];
 }
 
-static void fin_alt_x() {
-  clic();
+// The program's one way out: pointer hidden, graphics mode left.
+[[noreturn]] static void quitte(int statut) {
   cache_souris();
   closegraph();
-  exit(1);
+  termine(statut);
 }
 
 static void touche() {
-  if (kbhit() == 0 || getch() != 0)
+  if (kbhit() == 0 || getch() != TOUCHE_ETENDUE)
     return;
   int code = getch();
-  if (code == 0x2D)
-    fin_alt_x();
+  if (code == SCAN_ALT_X) {
+    clic();
+    quitte(1);
+  }
   float f[4];
   if (!nouvelle_fenetre(code, f))
     return;
@@ -184,6 +186,5 @@ void boucle() {
       break;
   }
   change(bt, B_QUITTER);
-  cache_souris();
-  closegraph();
+  quitte(0);
 }

@@ -2,7 +2,6 @@
 // (select, rename, import, save) and the way back to the main panel, by
 // exporting a slot into the working state or by cancelling.
 #include <cstdio>  // fputs
-#include <cstdlib> // exit
 #include <cstring>
 
 #include "app/vlt14.h"
@@ -100,7 +99,7 @@ static void ouvre() {
   if (!charge_bibli()) {
     message_disque();
     fputs("Abnormal program termination\r\n", stderr);
-    exit(3);
+    termine(3);
   }
   boutons_disque();
   for (int k = 0; k < NB_DESSINS; k++)

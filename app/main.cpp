@@ -21,5 +21,4 @@ int main(int argc, char** argv) {
   for (unsigned char c = 'a'; c <= 'z'; c++)
     setvar(c, 0);
   boucle();
-  return 0;
 }

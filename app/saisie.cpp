@@ -6,6 +6,7 @@
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
+#include "plateforme/touches.h"
 
 unsigned char get_ch() {
   for (;;) {
@@ -21,9 +22,9 @@ unsigned char get_ch() {
   if (c != 0)
     return static_cast<unsigned char>(c);
   switch (getch()) {
-    case 0x4B: return 1;
-    case 0x4D: return 2;
-    case 0x53: return 3;
+    case SCAN_GAUCHE: return 1;
+    case SCAN_DROITE: return 2;
+    case SCAN_SUPPR: return 3;
     default: return 0;
   }
 }

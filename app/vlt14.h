@@ -71,8 +71,9 @@ void trace_2d(const char* fx_texte, const char* fy_texte);
 // Fits the horizontal (num = 1) or vertical (num = 0) range of the window to
 // the formula string f; axes != 0 clears again and redraws the axes.
 void autoxy(const char* f, int num, int axes);
-// The main loop; returns when "Quitter" is pressed.
-void boucle();
+// The main loop; ends the program when "Quitter" is pressed (status 0) or
+// Alt+X is typed (status 1).
+[[noreturn]] void boucle();
 
 // ---------------------------------------------------------------------------
 // Surfaces

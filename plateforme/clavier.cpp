@@ -2,13 +2,20 @@
 // through kbhit and getch, code page 850 codes, an extended key as 0 then
 // its scan code.
 #include "plateforme/hote.h"
+#include "plateforme/interne.h"
 
 // A fixed ring; a full queue drops the new code as a BIOS buffer did.
-static struct {
+struct file_touches {
   unsigned char codes[512];
   unsigned tete = 0;    // index of the oldest code
   unsigned nombre = 0;  // codes waiting
-} file;
+};
+static file_touches file;
+
+void clavier_remet() {
+  file.tete = 0;
+  file.nombre = 0;
+}
 
 const unsigned FILE_TAILLE = sizeof file.codes;
 

@@ -1,10 +1,14 @@
 // Helpers every module shares: the one saturating conversion of a floating
 // value to an integer, and the bounded string copies, so that no input can
 // reach an undefined conversion or write past a buffer.
-#include "plateforme/plateforme.h"
+#include "plateforme/hote.h"
 
 #include <cmath>   // isnan, trunc
+#include <cstdio>  // fprintf
+#include <cstdlib> // abort
 #include <cstring> // memmove, strlen
+
+#include "plateforme/interne.h"
 
 long tronque(long double v, long bas, long haut) {
   if (std::isnan(v))
@@ -47,4 +51,20 @@ void ajoute(char* dst, const char* src, size_t taille) {
     return;
   }
   copie(dst + l, src, taille - l);
+}
+
+void verifie_echec(const char* condition, const char* fichier, int ligne) {
+  fprintf(stderr, "%s:%d: invariant broken: %s\n", fichier, ligne, condition);
+  abort();
+}
+
+void termine(int statut) { hote_fin(nullptr, statut); }
+
+void couche_remet() {
+  graphe_remet();
+  texte_remet();
+  souris_remet();
+  clavier_remet();
+  ecran_dessins = 0;
+  sondes = 0;
 }

@@ -8,6 +8,8 @@
 #include <cstdint> // uint64_t
 #include <cstring> // memcpy, memset
 
+#include "plateforme/interne.h"
+
 unsigned char ecran[ECRAN_H][ECRAN_L];
 unsigned long ecran_dessins;
 
@@ -279,6 +281,23 @@ void couleur_index(int i, unsigned char rgb[3]) {
   rgb[0] = c[0];
   rgb[1] = c[1];
   rgb[2] = c[2];
+}
+
+void couleur_rvb(int i, unsigned char rgb[3]) {
+  couleur_index(i, rgb);
+  for (int k = 0; k < 3; k++)
+    rgb[k] = static_cast<unsigned char>(((rgb[k] & 63) * 255 + 31) / 63);
+}
+
+// Before initgraph: a black screen, every palette entry and display colour 0.
+void graphe_remet() {
+  std::memset(ecran, 0, sizeof ecran);
+  std::memset(palette, 0, sizeof palette);
+  std::memset(couleurs, 0, sizeof couleurs);
+  couleur = 15;
+  motif = SOLID_FILL;
+  remplissage = 15;
+  pos_x = pos_y = 0;
 }
 
 // ---------------------------------------------------------------------------

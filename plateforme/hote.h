@@ -18,6 +18,10 @@ void hote_ferme();
 // Called at every poll (a read of the mouse state, a test of the keyboard),
 // before the layer answers it. The host may end the process from here.
 void hote_sonde();
+// The host's one way out: message (when not null) as one line on standard
+// error, what the host holds let go, then the process ends with statut.
+// The program's own end reaches it through termine.
+[[noreturn]] void hote_fin(const char* message, int statut);
 
 // ---------------------------------------------------------------------------
 // Offered by the layer to hosts
@@ -29,6 +33,17 @@ extern unsigned long sondes;                  // count of polls so far
 
 // The colour palette index i shows now, components 0..63.
 void couleur_index(int i, unsigned char rgb[3]);
+// The same colour for a host's display, each 6-bit component v made 8-bit
+// as round(v * 255 / 63).
+void couleur_rvb(int i, unsigned char rgb[3]);
+// Writes the screen as a 640 x 480 PNG of 16 palette entries, pixel value =
+// palette index, without the pointer. Returns 0, or -1 when it cannot.
+int png_ecrit(const char* fichier);
+
+// Puts the whole layer back as it is when the process starts: screen,
+// palette, device and text state, mouse driver, key queue and counters.
+// For tests, which must not depend on what ran before them.
+void couche_remet();
 
 // Mouse state as the driver keeps it.
 void souris_pose(int x, int y);            // confined to the driver's range

@@ -2,7 +2,7 @@
 // replayed from a script at its polls and its screen kept in memory, written
 // out as PNG files. Nothing is printed on standard output.
 #include <cerrno>  // errno
-#include <cstdio>  // fprintf, fread
+#include <cstdio>  // fprintf, fread, snprintf
 #include <cstdlib> // exit
 #include <cstring> // strerror
 
@@ -13,23 +13,35 @@ static options_script options;  // the tool's arguments
 static script le_script;        // every command, read before the program starts
 static horaire rejeu;           // where the replay stands
 
-static void usage() {
-  fprintf(stderr,
-          "usage: volutra-script [--hold N] [--png FILE] SCRIPT\n"
-          "  SCRIPT is a file of commands, - for standard input;\n"
-          "  --hold N: polls of stillness before each command (default 32, 1 to 1000000);\n"
-          "  --png FILE: the screen as a PNG file when the script is done.\n");
-  exit(2);
+// Bad arguments, an unreadable script and a snapshot that cannot be written
+// end the tool with this status.
+const int STATUT_OUTIL = 2;
+
+void hote_fin(const char* message, int statut) {
+  if (message != nullptr)
+    fprintf(stderr, "%s\n", message);
+  exit(statut);
 }
 
-// The whole script; a file that cannot be read ends the tool with status 2.
+// A message "volutra-script: ..." built from a format, then the end.
+[[noreturn]] static void echoue(const char* format, const char* a, const char* b = "") {
+  char message[600];
+  snprintf(message, sizeof message, format, a, b);
+  hote_fin(message, STATUT_OUTIL);
+}
+
+static const char* const USAGE =
+    "usage: volutra-script [--hold N] [--png FILE] SCRIPT\n"
+    "  SCRIPT is a file of commands, - for standard input;\n"
+    "  --hold N: polls of stillness before each command (default 32, 1 to 1000000);\n"
+    "  --png FILE: the screen as a PNG file when the script is done.";
+
+// The whole script; a file that cannot be read ends the tool.
 static std::string lit_tout(const char* chemin) {
   int entree = chemin[0] == '-' && chemin[1] == 0;
   FILE* f = entree ? stdin : fopen(chemin, "rb");
-  if (f == nullptr) {
-    fprintf(stderr, "volutra-script: cannot open %s: %s\n", chemin, strerror(errno));
-    exit(2);
-  }
+  if (f == nullptr)
+    echoue("volutra-script: cannot open %.400s: %s", chemin, strerror(errno));
   std::string texte;
   char bloc[4096];
   size_t n;
@@ -38,23 +50,22 @@ static std::string lit_tout(const char* chemin) {
   int faute = ferror(f);
   if (!entree)
     fclose(f);
-  if (faute) {
-    fprintf(stderr, "volutra-script: cannot read %s\n", chemin);
-    exit(2);
-  }
+  if (faute)
+    echoue("volutra-script: cannot read %.400s", chemin);
   return texte;
 }
 
 void hote_debut(int argc, char** argv) {
   if (script_arguments(argc, argv, options) < 0)
-    usage();
+    hote_fin(USAGE, STATUT_OUTIL);
   std::string texte = lit_tout(options.chemin);
   char erreur[200];
   int ligne = script_lit(texte.data(), texte.size(), le_script, erreur, sizeof erreur);
   if (ligne != 0) {
     const char* nom = options.chemin[0] == '-' ? "(standard input)" : options.chemin;
-    fprintf(stderr, "volutra-script: %s:%d: %s\n", nom, ligne, erreur);
-    exit(2);
+    char message[600];
+    snprintf(message, sizeof message, "volutra-script: %.300s:%d: %s", nom, ligne, erreur);
+    hote_fin(message, STATUT_OUTIL);
   }
   horaire_debut(rejeu, le_script, options.tenue, PLAFOND, ecran_dessins);
 }
@@ -62,12 +73,10 @@ void hote_debut(int argc, char** argv) {
 void hote_ouvre() {}
 void hote_ferme() {}
 
-// A snapshot that cannot be written ends the run with status 2.
+// A snapshot that cannot be written ends the run.
 static void ecrit(const char* fichier) {
-  if (png_ecrit(fichier) == 0)
-    return;
-  fprintf(stderr, "volutra-script: cannot write %s\n", fichier);
-  exit(2);
+  if (png_ecrit(fichier) != 0)
+    echoue("volutra-script: cannot write %.400s", fichier);
 }
 
 void hote_sonde() {
@@ -76,7 +85,7 @@ void hote_sonde() {
     if (static_cast<size_t>(i) == le_script.commandes.size()) {
       if (options.png != nullptr)
         ecrit(options.png);
-      exit(0);
+      hote_fin(nullptr, 0);
     }
     const commande& c = le_script.commandes[static_cast<size_t>(i)];
     if (c.sorte == CMD_SNAP)

@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>  // fprintf
-#include <cstdlib> // exit, atexit
+#include <cstdlib> // exit
 
 #include "plateforme/hote.h"
 
@@ -38,10 +38,20 @@ static struct {
 // Start and end
 // ---------------------------------------------------------------------------
 
-// The host's one way out on a failure it cannot go on from.
-static void sdl_fatal(const char* quoi) {
-  fprintf(stderr, "volutra: %s: %s\n", quoi, SDL_GetError());
-  exit(1);
+// Every end of the process comes here: the window is let go and SDL shut.
+void hote_fin(const char* message, int statut) {
+  if (message != nullptr)
+    fprintf(stderr, "%s\n", message);
+  hote_ferme();
+  SDL_Quit();
+  exit(statut);
+}
+
+// A failure of SDL the host cannot go on from.
+[[noreturn]] static void sdl_fatal(const char* quoi) {
+  char message[300];
+  SDL_snprintf(message, sizeof message, "volutra: %s: %s", quoi, SDL_GetError());
+  hote_fin(message, 1);
 }
 
 // A driver that can show a window here. Wayland is not tried without its
@@ -75,12 +85,9 @@ static int ouvre_video() {
 // The program takes no arguments; the host needs a display.
 void hote_debut(int, char**) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal stays a signal
-  if (!ouvre_video()) {
-    fprintf(stderr, "volutra: no display to open a window on; "
-                    "volutra-script runs the program without one\n");
-    exit(1);
-  }
-  atexit(SDL_Quit);
+  if (!ouvre_video())
+    hote_fin("volutra: no display to open a window on; "
+             "volutra-script runs the program without one", 1);
 }
 
 // The largest whole factor at which the screen fits the desktop, at least 1.
@@ -299,7 +306,7 @@ static void bouton(const SDL_MouseButtonEvent& e) {
 // Closing the window ends the program at once, with status 0.
 static void fenetre_evenement(const SDL_WindowEvent& e) {
   if (e.event == SDL_WINDOWEVENT_CLOSE)
-    exit(0);
+    hote_fin(nullptr, 0);
   if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
     sdl.boutons = 0;  // a release outside the window is never seen
     souris_presse(0);
@@ -313,7 +320,7 @@ enum { RIEN, NOUVEAU, A_LIRE };
 
 static int traite(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: exit(0);
+    case SDL_QUIT: hote_fin(nullptr, 0);
     case SDL_WINDOWEVENT: fenetre_evenement(e.window); return NOUVEAU;
     case SDL_KEYDOWN: touche(e.key); return NOUVEAU;
     case SDL_KEYUP: sdl.saute_texte = 0; return RIEN;  // a key's text comes before its release

@@ -4,6 +4,7 @@
 // Hosts (hote.h) show that screen and feed the mouse and the keys.
 #pragma once
 
+#include <cfloat>  // LDBL_MANT_DIG
 #include <cstddef> // size_t
 
 // ---------------------------------------------------------------------------
@@ -22,6 +23,24 @@ short tronque16(long double v);
 void copie(char* dst, const char* src, size_t taille);
 // Appends src to the text in dst without ever going past taille bytes.
 void ajoute(char* dst, const char* src, size_t taille);
+
+// Extended precision is wider than double: the grey ramp of the palette and
+// the rounding of every world-to-pixel step depend on it (with a long double
+// no wider than double, grey levels 9 and 14 come out 29 and 58).
+static_assert(LDBL_MANT_DIG > DBL_MANT_DIG, "long double must be wider than double");
+
+// An invariant of the code, checked in the test build, compiled out of the
+// release build (NDEBUG). A broken one reports where and aborts.
+#ifdef NDEBUG
+#define VERIFIE(c) static_cast<void>(0)
+#else
+#define VERIFIE(c) ((c) ? static_cast<void>(0) : verifie_echec(#c, __FILE__, __LINE__))
+#endif
+[[noreturn]] void verifie_echec(const char* condition, const char* fichier, int ligne);
+
+// Ends the process with an exit status, as the old system's exit did; the
+// host lets go of the window or the files it holds first.
+[[noreturn]] void termine(int statut);
 
 // ---------------------------------------------------------------------------
 // Graphics device

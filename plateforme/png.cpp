@@ -1,25 +1,25 @@
-// Snapshots of the screen as PNG files through libpng. The image is indexed:
-// each pixel value is the screen's palette index itself, so that a test can
-// read a drawing back index by index. The pointer is never drawn.
+// Snapshots of the screen as PNG files through libpng, a service of the layer
+// that every host may call. The image is indexed: each pixel value is the
+// screen's palette index itself, so that a test can read a drawing back index
+// by index. The pointer is never drawn.
 #include <png.h>
 
 #include <cstdio> // fopen
 
 #include "plateforme/hote.h"
-#include "plateforme/script.h"
 
 // libpng reports a fault by jumping back to png_ecrit; warnings are dropped.
 static void png_faute(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 static void png_avis(png_structp, png_const_charp) {}
 
-// Entry i is the colour index i shows now, each 6-bit v as round(v * 255 / 63).
+// Entry i is the colour index i shows now.
 static void png_palette(png_color couleurs[16]) {
   for (int i = 0; i < 16; i++) {
     unsigned char rgb[3];
-    couleur_index(i, rgb);
-    couleurs[i].red = static_cast<png_byte>(((rgb[0] & 63) * 255 + 31) / 63);
-    couleurs[i].green = static_cast<png_byte>(((rgb[1] & 63) * 255 + 31) / 63);
-    couleurs[i].blue = static_cast<png_byte>(((rgb[2] & 63) * 255 + 31) / 63);
+    couleur_rvb(i, rgb);
+    couleurs[i].red = rgb[0];
+    couleurs[i].green = rgb[1];
+    couleurs[i].blue = rgb[2];
   }
 }
 

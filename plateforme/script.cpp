@@ -8,6 +8,7 @@
 #include <cstring> // memchr, strlen, strcmp
 
 #include "plateforme/hote.h"
+#include "plateforme/touches.h"
 
 // ---------------------------------------------------------------------------
 // Words and numbers
@@ -93,13 +94,20 @@ static const struct {
   const char* nom;
   unsigned char code, scan;
 } touches_nommees[] = {
-    {"ENTER", 13, 0},    {"ESC", 27, 0},     {"BKSP", 8, 0},      {"TAB", 9, 0},
-    {"SPACE", 32, 0},    {"DEL", 0, 0x53},   {"INS", 0, 0x52},    {"HOME", 0, 0x47},
-    {"END", 0, 0x4F},    {"PGUP", 0, 0x49},  {"PGDN", 0, 0x51},   {"UP", 0, 0x48},
-    {"DOWN", 0, 0x50},   {"LEFT", 0, 0x4B},  {"RIGHT", 0, 0x4D},  {"ALT-X", 0, 0x2D},
-    {"F1", 0, 0x3B},     {"F2", 0, 0x3C},    {"F3", 0, 0x3D},     {"F4", 0, 0x3E},
-    {"F5", 0, 0x3F},     {"F6", 0, 0x40},    {"F7", 0, 0x41},     {"F8", 0, 0x42},
-    {"F9", 0, 0x43},     {"F10", 0, 0x44},   {"F11", 0, 0x85},    {"F12", 0, 0x86},
+    {"ENTER", TOUCHE_ENTREE, 0},       {"ESC", TOUCHE_ECHAP, 0},
+    {"BKSP", TOUCHE_RETOUR, 0},        {"TAB", TOUCHE_TAB, 0},
+    {"SPACE", ' ', 0},                 {"DEL", TOUCHE_ETENDUE, SCAN_SUPPR},
+    {"INS", TOUCHE_ETENDUE, SCAN_INSER},   {"HOME", TOUCHE_ETENDUE, SCAN_ORIGINE},
+    {"END", TOUCHE_ETENDUE, SCAN_FIN},     {"PGUP", TOUCHE_ETENDUE, SCAN_PAGE_HAUT},
+    {"PGDN", TOUCHE_ETENDUE, SCAN_PAGE_BAS}, {"UP", TOUCHE_ETENDUE, SCAN_HAUT},
+    {"DOWN", TOUCHE_ETENDUE, SCAN_BAS},    {"LEFT", TOUCHE_ETENDUE, SCAN_GAUCHE},
+    {"RIGHT", TOUCHE_ETENDUE, SCAN_DROITE}, {"ALT-X", TOUCHE_ETENDUE, SCAN_ALT_X},
+    {"F1", TOUCHE_ETENDUE, SCAN_F1},   {"F2", TOUCHE_ETENDUE, SCAN_F2},
+    {"F3", TOUCHE_ETENDUE, SCAN_F3},   {"F4", TOUCHE_ETENDUE, SCAN_F4},
+    {"F5", TOUCHE_ETENDUE, SCAN_F5},   {"F6", TOUCHE_ETENDUE, SCAN_F6},
+    {"F7", TOUCHE_ETENDUE, SCAN_F7},   {"F8", TOUCHE_ETENDUE, SCAN_F8},
+    {"F9", TOUCHE_ETENDUE, SCAN_F9},   {"F10", TOUCHE_ETENDUE, SCAN_F10},
+    {"F11", TOUCHE_ETENDUE, SCAN_F11}, {"F12", TOUCHE_ETENDUE, SCAN_F12},
 };
 
 // One typed character as its plain code; -1 for a control character or one
@@ -116,7 +124,7 @@ static int touche_lit(lecture& l, mot m, std::string& codes) {
   for (const auto& t : touches_nommees)
     if (egal(m, t.nom)) {
       codes.push_back(static_cast<char>(t.code));
-      if (t.code == 0)
+      if (t.code == TOUCHE_ETENDUE)
         codes.push_back(static_cast<char>(t.scan));
       return 0;
     }

@@ -1,5 +1,5 @@
 // Headless replay: a script read whole into commands, the timing that hands
-// them to the program at its polls, and the PNG snapshot of the screen.
+// them to the program at its polls.
 // The replay host (hote_script.cpp) ties these to the layer.
 #pragma once
 
@@ -73,11 +73,3 @@ long horaire_prend(horaire& h);
 // Applies a move, a press, a release or keys to the layer's mouse and queue.
 // A snap is not applied here: it needs the PNG writer.
 void commande_applique(const commande& c);
-
-// ---------------------------------------------------------------------------
-// Snapshots
-// ---------------------------------------------------------------------------
-
-// Writes the screen as a 640 x 480 PNG of 16 palette entries, pixel value =
-// palette index, without the pointer. Returns 0, or -1 when it cannot.
-int png_ecrit(const char* fichier);

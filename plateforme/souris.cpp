@@ -2,17 +2,21 @@
 // byte, the show/hide counter and the range. The program reaches it through
 // int33 only; the host moves and presses it through hote.h.
 #include "plateforme/hote.h"
+#include "plateforme/interne.h"
 
 unsigned long sondes = 0;
 
 // The driver's state; the pointer always lies inside the range.
-static struct {
+struct etat_souris {
   int x = 320, y = 240;
   unsigned char boutons = 0;  // bit 0 left, 1 right, 2 middle
   int compteur = -1;          // 0 shown; each hide not yet matched counts -1
   int x_min = 0, x_max = ECRAN_L - 1;
   int y_min = 0, y_max = ECRAN_H - 1;
-} souris;
+};
+static etat_souris souris;
+
+void souris_remet() { souris = etat_souris(); }
 
 static int borne(int v, int bas, int haut) { return v < bas ? bas : v > haut ? haut : v; }
 

@@ -7,6 +7,8 @@
 #include <climits> // INT_MAX
 #include <cstring> // memcmp, strlen
 
+#include "plateforme/interne.h"
+
 // Written by outils/gen_polices.cpp into the build folder.
 extern const unsigned char police_8x8[256][8]; // rows of each cp850 byte, bit 7 leftmost
 extern const int simplex_nombre;               // stroked glyphs, from ASCII 32 on
@@ -25,6 +27,13 @@ static int just_h = LEFT_TEXT; // 0 left, 1 centre, 2 right
 static int just_v = TOP_TEXT;  // 0 bottom, 1 centre, 2 top
 static int police = DEFAULT_FONT; // 0 bitmap; 1..10 stroked, all drawn as simplex
 static int taille = 1;            // magnification, 1..10
+
+void texte_remet() {
+  just_h = LEFT_TEXT;
+  just_v = TOP_TEXT;
+  police = DEFAULT_FONT;
+  taille = 1;
+}
 
 // A justification out of 0..2 leaves that direction as it was.
 void settextjustify(int horiz, int vert) {

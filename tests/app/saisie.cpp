@@ -11,6 +11,9 @@
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "plateforme/hote.h"
 
 static std::string a_taper;  // keys of the case
@@ -20,6 +23,11 @@ static bool tape = false;     // the keys are in the queue
 void hote_debut(int, char**) {}
 void hote_ouvre() {}
 void hote_ferme() {}
+void hote_fin(const char* message, int statut) {
+  if (message != nullptr)
+    fprintf(stderr, "%s\n", message);
+  exit(statut);
+}
 void hote_sonde() {
   if (tape || bt[bouton_saisi].etat != 1)
     return;

@@ -7,6 +7,9 @@
 
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "plateforme/hote.h"
 
 static int sondes_restantes = -1;  // polls before the mouse button is released
@@ -16,6 +19,11 @@ static int regard_x, regard_y;
 void hote_debut(int, char**) {}
 void hote_ouvre() {}
 void hote_ferme() {}
+void hote_fin(const char* message, int statut) {
+  if (message != nullptr)
+    fprintf(stderr, "%s\n", message);
+  exit(statut);
+}
 void hote_sonde() {
   if (sondes_restantes < 0)
     return;
