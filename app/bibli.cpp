@@ -79,7 +79,7 @@ static void lit_dessin(FILE* f, int k) {
   for (const champ_num& c : champs_float)
     c.tableau[k] = lit_float(f, c.fin);
   PAS[k] = lit_entier(f, 50);
-  DESS[k] = lit_entier(f, 0);
+  DESS[k] = lit_entier(f, FIL_DE_FER);
 }
 
 // ---------------------------------------------------------------------------

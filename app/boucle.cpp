@@ -1,7 +1,5 @@
 // The main loop: each pass looks at the button held under the pointer and
 // runs its command, then handles at most one extended key.
-#include <cmath>   // isfinite
-#include <cstdio>  // snprintf
 #include <cstring>
 
 #include "app/vlt14.h"
@@ -10,10 +8,6 @@
 #include "plateforme/touches.h"
 
 static int allume(int n) { return bt[n].etat != 0; }
-
-static void etiquette_div() {
-  snprintf(bt[B_DIV].txt, sizeof bt[0].txt, "Div=%d", pas);
-}
 
 // Plots what the formulas of the mode describe, over what the area shows.
 static void trace() {
@@ -102,7 +96,7 @@ static void commande(int n) {
       if (dimension != 3)
         break;
       change(bt, B_DESSIN);
-      dessin = dessin + 1 == 3 ? 0 : dessin + 1;
+      dessin = dessin + 1 == NB_MODES_DESSIN ? FIL_DE_FER : dessin + 1;
       DESS_PAS(1);
       break;
     case B_DIV: entre_divisions(); break;
@@ -131,12 +125,10 @@ static void commande(int n) {
   }
 }
 
-// New window of a navigation key, or 0 when the key would leave a bound
-// non-finite or two bounds equal: the window then stays as it was.
-static int nouvelle_fenetre(int code, float f[4]) {
+int fenetre_touche(int code) {
+  float f[4] = {fen_x1, fen_x2, fen_y1, fen_y2};
   float a = fen_x2 - fen_x1, b = fen_y2 - fen_y1;
   float dx = a / 10, dy = b / 10;
-  f[0] = fen_x1, f[1] = fen_x2, f[2] = fen_y1, f[3] = fen_y2;
   switch (code) {
     case SCAN_HAUT: f[2] += dy, f[3] += dy; break;
     case SCAN_BAS: f[2] -= dy, f[3] -= dy; break;
@@ -146,10 +138,7 @@ static int nouvelle_fenetre(int code, float f[4]) {
     case SCAN_PAGE_BAS: for (int k = 0; k < 4; k++) f[k] = static_cast<float>(f[k] / 1.25); break;
     default: return 0;
   }
-  for (int k = 0; k < 4; k++)
-    if (!std::isfinite(f[k]))
-      return 0;
-  return f[0] != f[1] && f[2] != f[3];
+  return pose_fenetre(f[0], f[2], f[1], f[3]);
 }
 
 // The program's one way out: pointer hidden, graphics mode left.
@@ -167,11 +156,9 @@ static void touche() {
     clic();
     quitte(1);
   }
-  float f[4];
-  if (!nouvelle_fenetre(code, f))
+  if (!fenetre_touche(code))
     return;
   restore(bt, B_TRACE);
-  fen_x1 = f[0], fen_x2 = f[1], fen_y1 = f[2], fen_y2 = f[3];
   MAJ_FEN(1);
   dessine_axes();
   trace();

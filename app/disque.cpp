@@ -109,9 +109,9 @@ static void ouvre() {
   affiche(bt);
 }
 
-static void exporte(int k) {
+void exporte(int k) {
   t_min = tmi[k], t_max = tma[k], u_min = umi[k], u_max = uma[k];
-  fen_x1 = xmi[k], fen_x2 = xma[k], fen_y1 = ymi[k], fen_y2 = yma[k];
+  pose_fenetre(xmi[k], ymi[k], xma[k], yma[k]);
   pas = PAS[k];
   dessin = DESS[k];
   int surface = strcmp(zz[k], "VIDE") != 0;

@@ -12,7 +12,7 @@ int gris = 12;
 int blanc = 15;
 
 int dimension = 2;
-int dessin = 0;
+int dessin = FIL_DE_FER;
 int pas = 500;
 int couleur_trace = jaune;
 float t_min = -10, t_max = 10;

@@ -42,14 +42,15 @@ void affiche_pos_souris() {
   int px, py;
   unsigned char bouton;
   pos_souris(px, py, bouton);
-  const elem& b = bt[B_TRACE];
-  if (px < b.x1 + 12 || px > b.x2 - 12 || py < b.y1 + 32 || py > b.y2 - 12)
+  zone r = zone_trace();
+  if (px < r.x1 || px > r.x2 || py < r.y1 || py > r.y2)
     return;
-  float xmm = static_cast<float>((px - b.x1 - 12) * (static_cast<long double>(fen_x2) - fen_x1) /
-                                     (b.x2 - b.x1 - 24) + fen_x1);
-  float ymm = static_cast<float>(fen_y2 - (py - b.y1 - 32) *
+  float xmm = static_cast<float>((px - r.x1) * (static_cast<long double>(fen_x2) - fen_x1) /
+                                     (r.x2 - r.x1) + fen_x1);
+  float ymm = static_cast<float>(fen_y2 - (py - r.y1) *
                                               (static_cast<long double>(fen_y2) - fen_y1) /
-                                              (b.y2 - b.y1 - 44));
+                                              (r.y2 - r.y1));
+  const elem& b = bt[B_TRACE];
   if (xmm == xm && ymm == ym)
     return;
   xm = xmm;

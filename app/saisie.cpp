@@ -29,15 +29,6 @@ unsigned char get_ch() {
   }
 }
 
-void attend() {
-  clic();
-  int px, py;
-  unsigned char b;
-  do
-    pos_souris(px, py, b);
-  while (b != 0);
-}
-
 static int prefixe_protege(const char* s) {
   switch (dimension) {
     case 2: return PREFIXE_2D;

@@ -66,26 +66,10 @@ short yecran(float px, float py, float pz) {
   return tronque16(r);
 }
 
-static void repare(float& bas, float& haut) {
-  if (bas != haut)
-    return;
-  float c = bas;
-  if (c == 0) {
-    bas = -10;
-    haut = 10;
-  } else if (c < 0) {
-    bas = 2 * c;
-    haut = 0;
-  } else {
-    haut = 2 * c;
-    bas = 0;
-  }
-}
-
 void verif() {
-  repare(xmin, xmax);
-  repare(ymin, ymax);
-  repare(zmin, zmax);
+  elargit(xmin, xmax);
+  elargit(ymin, ymax);
+  elargit(zmin, zmax);
 }
 
 // ---------------------------------------------------------------------------
@@ -108,6 +92,7 @@ static void echange(unsigned a, unsigned b) {
 // and are exchanged. The scans never leave l..r: the pivot stops the first
 // ones, and each exchange leaves a stop for the next.
 void sort(unsigned l, unsigned r) {
+  VERIFIE(l < r);
   xs = tab[(l + r) / 2 + 1].x;
   unsigned i = l, j = r;
   do {
@@ -115,6 +100,7 @@ void sort(unsigned l, unsigned r) {
       i++;
     while (tab[j].x > xs)
       j--;
+    VERIFIE(i <= r && j >= l);
     if (i <= j) {
       echange(i, j);
       i++;
@@ -130,9 +116,6 @@ void sort(unsigned l, unsigned r) {
 // ---------------------------------------------------------------------------
 // Sampling
 // ---------------------------------------------------------------------------
-
-// v + step in extended precision, stored in single precision.
-static float avance(float v, long double pas_v) { return static_cast<float>(v + pas_v); }
 
 static void etend(float v, float& bas, float& haut) {
   if (v < bas)
@@ -246,6 +229,7 @@ static long double somme(int i, int j) {
 // Corner sums stored in single precision; the key maps 0..12 onto 0..65500
 // and is limited to the 16-bit field.
 static int remplit_table() {
+  VERIFIE(nbr >= 1 && nbr <= nbr_max && nbr_max * nbr_max <= NB_FACETTES);
   int count = 0;
   for (int i = 1; i <= nbr; i++)
     for (int j = 1; j <= nbr; j++) {
@@ -308,7 +292,7 @@ static int teinte(int i, int j) {
 }
 
 int contour(int color, int mode) {
-  if (mode != 2)
+  if (mode != FACETTES)
     return color;
   return color == 10 ? 11 : 20 - color;
 }
@@ -326,25 +310,16 @@ static bool dessine_facette(int k) {
   int color = teinte(i, j);
   setcolor(contour(color, dessin));
   cache_souris();
-  if (dessin == 0) {
+  if (dessin == FIL_DE_FER) {
     poly[8] = poly[0];
     poly[9] = poly[1];
     drawpoly(5, poly);
   } else {
-    setfillstyle(SOLID_FILL, dessin == 1 ? noir : color);
+    setfillstyle(SOLID_FILL, dessin == FACES_CACHEES ? noir : color);
     fillpoly(4, poly);
   }
   montre_souris();
   return true;
-}
-
-static void echange_bornes(float& bas, float& haut) {
-  if (bas > haut) {
-    float v = bas;
-    bas = haut;
-    haut = v;
-    MAJ_TU(1);
-  }
 }
 
 // The three formula texts without their prefix, parsed into fx, fy, fz.
@@ -370,8 +345,8 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
   // A number of divisions below 1 (from a library file) draws nothing.
   if (nbr < 1)
     return;
-  echange_bornes(t_min, t_max);
-  echange_bornes(u_min, u_max);
+  ordonne(t_min, t_max);
+  ordonne(u_min, u_max);
   chaine textes[3];
   construit_surface(fx_texte, fy_texte, fz_texte, textes);
   if (bt[B_AUTOY].etat == 0)
@@ -382,7 +357,7 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
   if (sommets_reutilises)
     evalue_grille();
   int count = remplit_table();
-  if (dessin != 0 && count >= 2)
+  if (dessin != FIL_DE_FER && count >= 2)
     sort(0, static_cast<unsigned>(count - 1));
   etiquette(B_QUITTER, "Annuler");
   restore(bt, B_QUITTER);

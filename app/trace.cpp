@@ -13,13 +13,13 @@ void orthonorme(int redess) {
   long double dy = static_cast<long double>(fen_y2) - fen_y1;
   if (dx != 1.35 * dy)
     redess = 1;
-  if (1.35 * dy > dx) {
-    fen_x1 = static_cast<float>(1.35 * static_cast<long double>(fen_y1));
-    fen_x2 = static_cast<float>(1.35 * static_cast<long double>(fen_y2));
-  } else {
-    fen_y1 = static_cast<float>(fen_x1 / 1.35L);
-    fen_y2 = static_cast<float>(fen_x2 / 1.35L);
-  }
+  // A window whose reshaping would leave the float range stays as it is.
+  if (1.35 * dy > dx)
+    pose_fenetre(static_cast<float>(1.35 * static_cast<long double>(fen_y1)), fen_y1,
+                 static_cast<float>(1.35 * static_cast<long double>(fen_y2)), fen_y2);
+  else
+    pose_fenetre(fen_x1, static_cast<float>(fen_x1 / 1.35L), fen_x2,
+                 static_cast<float>(fen_x2 / 1.35L));
   if (redess != 0) {
     MAJ_FEN(1);
     restore(bt, B_TRACE);
@@ -27,9 +27,15 @@ void orthonorme(int redess) {
   }
 }
 
-// t + step, added in extended precision and stored in single precision.
-static float avance(float t, long double pas_t) {
-  return static_cast<float>(t + pas_t);
+float avance(float v, long double pas_v) { return static_cast<float>(v + pas_v); }
+
+void ordonne(float& bas, float& haut) {
+  if (bas > haut) {
+    float v = bas;
+    bas = haut;
+    haut = v;
+    MAJ_TU(1);
+  }
 }
 
 // Dots over the interval just passed, from t - h up to t, after a stretch
@@ -56,12 +62,7 @@ void trace_2d(const char* fx_texte, const char* fy_texte) {
   if (bt[B_ORTHO].etat != 0)
     orthonorme(0);
   init_erreur();
-  if (t_min > t_max) {
-    float t = t_min;
-    t_min = t_max;
-    t_max = t;
-    MAJ_TU(1);
-  }
+  ordonne(t_min, t_max);
   chaine texte_x, texte_y;
   copie(texte_x, strlen(fx_texte) > PREFIXE_2D ? fx_texte + PREFIXE_2D : "", sizeof texte_x);
   copie(texte_y, strlen(fy_texte) > PREFIXE_2D ? fy_texte + PREFIXE_2D : "", sizeof texte_y);

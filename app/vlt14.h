@@ -1,40 +1,14 @@
-// VLT-14, the main module: the working state every module reads and writes,
-// the named colours and the palette, and the program's start-up.
+// VLT-14, the main module: the entry fields, the plots, the information
+// screen, the drawing library and the main loop. The working state and the
+// named colours that lower modules read too are in etat.h.
 #pragma once
 
+#include "app/etat.h"
 #include "plateforme/plateforme.h"
 
 // ---------------------------------------------------------------------------
-// Working state
+// Start-up
 // ---------------------------------------------------------------------------
-
-extern int dimension;       // 2 plane, 3 space; 1 during a numeric entry, 0 in the library
-extern int dessin;          // surface rendering: 0 wire frame, 1 hidden faces, 2 facets
-extern int pas;             // number of divisions
-extern int couleur_trace;   // colour of plane curves
-extern float t_min, t_max;  // range of the parameter t
-extern float u_min, u_max;  // range of the parameter u
-extern chaine x, y, z;      // formula strings, label prefix included
-extern float xm, ym;        // world coordinates last shown by the pointer readout
-extern const float MAX;     // 1e25, start of every running minimum
-extern const float MIN;     // -1e25, start of every running maximum
-
-// Prefixes of the formula strings in plane and space mode.
-const int PREFIXE_2D = 5;   // "x(t)="
-const int PREFIXE_3D = 7;   // "x(t,u)="
-
-// ---------------------------------------------------------------------------
-// Named colours (palette indices; palette_16 gives them their final values)
-// ---------------------------------------------------------------------------
-
-extern int noir;        // 0, black
-extern int bleu;        // 1
-extern int rouge;       // 2
-extern int vert_clair;  // 3, cyan
-extern int jaune;       // 4
-extern int gris_fonce;  // 7, grey 17
-extern int gris;        // 12, grey 46
-extern int blanc;       // 15, white
 
 // Grey level of palette index i (5..15) in the shading ramp.
 int niveau_gris(int i);
@@ -51,7 +25,6 @@ unsigned char get_ch();
 // Edits s in place as the label of button nm_bt until Enter or a click; the
 // protected prefix comes from `dimension`; an emptied text becomes "VIDE".
 void saisie(char* s, int nm_bt);
-void attend();              // returns once no mouse button is held
 // Typed value of a window bound, a range bound or the divisions, stored where
 // it belongs.
 void saisie_nb(int nm_bt);
@@ -64,10 +37,21 @@ size_t longueur_nombre(const char* s); // length of that number, 0 when there is
 // Plane plots and the commands of the main loop
 // ---------------------------------------------------------------------------
 
+// v + step, added in extended precision and stored in single precision: the
+// running value of every sampling loop.
+float avance(float v, long double pas_v);
+// Puts a reversed parameter range in order, then rewrites and redraws the
+// range labels; a range in order is left alone.
+void ordonne(float& bas, float& haut);
 // Reshapes the window so that x spans 1.35 times y; redess != 0 redraws.
 void orthonorme(int redess);
 // Draws the curve x(t), y(t) of the two formula strings; "Annuler" stops it.
 void trace_2d(const char* fx_texte, const char* fy_texte);
+// Pans (arrow keys, a tenth of the window) or zooms (Page Up out, Page Down
+// in, by 1.25) the window for the scan code of a navigation key; 0 when the
+// code is not one or the window it would give is refused (it then stays).
+// Draws nothing.
+int fenetre_touche(int code);
 // Fits the horizontal (num = 1) or vertical (num = 0) range of the window to
 // the formula string f; axes != 0 clears again and redraws the axes.
 void autoxy(const char* f, int num, int axes);
@@ -109,7 +93,7 @@ short xecran(float px, float py);
 short yecran(float px, float py, float pz);
 void verif();                 // widens the flat axes of the bounding box
 // Outline colour of a facet of shade `color` (5..15) in rendering mode `mode`:
-// its shade, or in mode 2 its mirror 20 - color, 11 for the middle shade 10.
+// its shade, or in FACETTES mode its mirror 20 - color, 11 for the middle shade 10.
 int contour(int color, int mode);
 // Orders tab[l..r] by ascending key; equal keys end as this quicksort puts them.
 void sort(unsigned l, unsigned r);
@@ -155,3 +139,7 @@ int sauve_bibli();
 // The library dialog; gives the main panel back in bt when it returns.
 void disque();
 void boutons_disque();       // the dialog's 22 buttons in bt
+// Slot k into the working state: formulas, ranges, divisions, rendering mode,
+// the mode label, and the window when pose_fenetre takes it (a window of
+// equal or non-finite bounds leaves the previous one). Draws nothing.
+void exporte(int k);

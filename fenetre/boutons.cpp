@@ -2,7 +2,7 @@
 // the momentary and latching presses, and the strict hit test.
 #include "fenetre/fenetre.h"
 
-#include "app/vlt14.h" // named colours
+#include "app/etat.h" // named colours
 
 tableau bt;
 
@@ -58,6 +58,7 @@ static void dessine_cadre(const elem& e) {
 }
 
 void restore(tableau t, unsigned char n) {
+  VERIFIE(n < 25);
   const elem& e = t[n % 25];
   cache_souris();
   setfillstyle(SOLID_FILL, gris);
@@ -94,12 +95,14 @@ void affiche(tableau t) {
 }
 
 static void bascule(tableau t, unsigned char n) {
+  VERIFIE(n < 25);
   elem& e = t[n % 25];
   e.etat = e.etat == 0 ? 1 : 0;
   restore(t, n);
 }
 
-static void attend_relache() {
+void attend() {
+  clic();
   int px, py;
   unsigned char b;
   do
@@ -109,15 +112,13 @@ static void attend_relache() {
 
 void change(tableau t, unsigned char n) {
   bascule(t, n);
-  clic();
-  attend_relache();
+  attend();
   bascule(t, n);
 }
 
 void inverse(tableau t, unsigned char n) {
   bascule(t, n);
-  clic();
-  attend_relache();
+  attend();
 }
 
 int num_bout(tableau t) {

@@ -18,6 +18,8 @@ void deplace_souris(int x, int y);
 // A poll: position and button byte (bit 0 left, 1 right, 2 middle).
 void pos_souris(int& x, int& y, unsigned char& b);
 void clic();            // feedback hook of a click; does nothing
+// The click's feedback, then polls until no mouse button is held.
+void attend();
 
 // ---------------------------------------------------------------------------
 // Buttons

@@ -2,7 +2,7 @@
 // and one graduation at a fifth of its positive half.
 #include "lbfonct/lbfonct.h"
 
-#include "app/vlt14.h"
+#include "app/etat.h"
 #include "fenetre/fenetre.h"
 
 static long double part(float a, float b) {

@@ -8,13 +8,28 @@
 // World window (plane coordinates shown by the plot area)
 // ---------------------------------------------------------------------------
 
-extern float fen_x1, fen_x2; // horizontal bounds, fen_x1 < fen_x2 once set
-extern float fen_y1, fen_y2; // vertical bounds, fen_y1 < fen_y2 once set
+extern float fen_x1, fen_x2; // horizontal bounds, finite, fen_x1 < fen_x2 once set
+extern float fen_y1, fen_y2; // vertical bounds, finite, fen_y1 < fen_y2 once set
 
-// Sets the window (lower-left corner, then upper-right), puts reversed bounds
-// in order (rewriting the labels), widens a range of zero width, clears the
-// plot area and draws the axes.
+// The one writer of the window (lower-left corner, then upper-right): takes
+// it when its four bounds are finite and each lower bound is below its upper
+// one, and returns 1; otherwise returns 0 and the window stays as it was.
+// Draws nothing and rewrites no label.
+int pose_fenetre(float x1, float y1, float x2, float y2);
+// Sets the window as the user gives it: puts reversed bounds in order
+// (rewriting the labels), widens a range of zero width, then pose_fenetre;
+// clears the plot area and draws the axes whether it was taken or not.
 void fenetre(float x1, float y1, float x2, float y2);
+// A range of zero width at a becomes 0..2a or 2a..0, and 0..0 becomes -10..10.
+void elargit(float& bas, float& haut);
+
+// The plot rectangle in pixels, edges included: 12 pixels inside button
+// B_TRACE at the sides and the bottom, 32 below its top, so that the title
+// strip stays free.
+struct zone {
+  int x1, y1, x2, y2;
+};
+zone zone_trace();
 // Pixel of a world coordinate in the plot rectangle, truncated toward zero and
 // saturated into the 16-bit range.
 int pixel_x(float px);
@@ -54,13 +69,15 @@ enum {
 // Fills bt with the 23 buttons of the main panel, states and labels as at
 // start-up; draws nothing.
 void initialise();
-// Sets the label of button n of bt (cut to its size); draws nothing.
+// Sets the label of button n (0..24) of bt, cut to its size; draws nothing.
 void etiquette(int n, const char* texte);
 // Rewrite the labels of the window bounds, the parameter ranges, the
 // rendering mode and the divisions; redess != 0 also redraws those buttons.
 void MAJ_FEN(int redess);
 void MAJ_TU(int redess);
 void DESS_PAS(int redess);
+// "Div=" and the number of divisions into the label of B_DIV; draws nothing.
+void etiquette_div();
 
 // v in the general floating-point notation with `chiffres` significant
 // digits: no trailing zeros, exponent form outside 1e-4 .. 10^chiffres.

@@ -2,23 +2,28 @@
 // points to pixels and the clipped drawing primitives in world coordinates.
 #include "lbfonct/lbfonct.h"
 
-#include "app/vlt14.h"
+#include <cmath> // isfinite
+
+#include "app/etat.h"
 #include "fenetre/fenetre.h"
 
-// The plot rectangle lies 12 pixels inside button 1 at the sides and the
-// bottom, 32 below its top, so that the title strip stays free.
-static long double colonne(float px) {
+zone zone_trace() {
   const elem& b = bt[B_TRACE];
-  long double largeur = b.x2 - b.x1 - 24;
-  return (b.x1 + 12) + largeur * (static_cast<long double>(px) - fen_x1) /
-                           (static_cast<long double>(fen_x2) - fen_x1);
+  return {b.x1 + 12, b.y1 + 32, b.x2 - 12, b.y2 - 12};
+}
+
+static long double colonne(float px) {
+  zone r = zone_trace();
+  long double largeur = r.x2 - r.x1;
+  return r.x1 + largeur * (static_cast<long double>(px) - fen_x1) /
+                    (static_cast<long double>(fen_x2) - fen_x1);
 }
 
 static long double rangee(float py) {
-  const elem& b = bt[B_TRACE];
-  long double hauteur = b.y2 - b.y1 - 44;
-  return (b.y2 - 12) - hauteur * (static_cast<long double>(py) - fen_y1) /
-                           (static_cast<long double>(fen_y2) - fen_y1);
+  zone r = zone_trace();
+  long double hauteur = r.y2 - r.y1;
+  return r.y2 - hauteur * (static_cast<long double>(py) - fen_y1) /
+                    (static_cast<long double>(fen_y2) - fen_y1);
 }
 
 int pixel_x(float px) { return tronque16(colonne(px)); }
@@ -29,8 +34,7 @@ int dans_fenetre(float px, float py) {
   return fen_x1 <= px && px <= fen_x2 && fen_y1 <= py && py <= fen_y2;
 }
 
-// A range of zero width at a becomes 0..2a or 2a..0, and 0..0 becomes -10..10.
-static void elargit(float& bas, float& haut) {
+void elargit(float& bas, float& haut) {
   if (bas == haut) {
     float a = bas;
     if (a > 0) {
@@ -47,23 +51,36 @@ static void elargit(float& bas, float& haut) {
   }
 }
 
-void fenetre(float x1, float y1, float x2, float y2) {
+int pose_fenetre(float x1, float y1, float x2, float y2) {
+  if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2) ||
+      !(x1 < x2) || !(y1 < y2))
+    return 0;
   fen_x1 = x1;
   fen_x2 = x2;
   fen_y1 = y1;
   fen_y2 = y2;
-  if (x1 > x2) {
-    fen_x2 = x1;
-    fen_x1 = x2;
+  return 1;
+}
+
+static void echange(float& a, float& b) {
+  float v = a;
+  a = b;
+  b = v;
+}
+
+// The labels of reversed bounds are rewritten once the window holds what
+// could be taken.
+void fenetre(float x1, float y1, float x2, float y2) {
+  int inverse = x1 > x2 || y1 > y2;
+  if (x1 > x2)
+    echange(x1, x2);
+  if (y1 > y2)
+    echange(y1, y2);
+  elargit(x1, x2);
+  elargit(y1, y2);
+  pose_fenetre(x1, y1, x2, y2);
+  if (inverse)
     MAJ_FEN(1);
-  }
-  if (y1 > y2) {
-    fen_y2 = y1;
-    fen_y1 = y2;
-    MAJ_FEN(1);
-  }
-  elargit(fen_x1, fen_x2);
-  elargit(fen_y1, fen_y2);
   restore(bt, B_TRACE);
   dessine_axes();
 }

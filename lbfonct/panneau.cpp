@@ -5,7 +5,7 @@
 
 #include <cstdio> // snprintf
 
-#include "app/vlt14.h"
+#include "app/etat.h"
 #include "fenetre/fenetre.h"
 
 float fen_x1, fen_x2, fen_y1, fen_y2;
@@ -60,7 +60,11 @@ void initialise() {
   }
 }
 
-void etiquette(int n, const char* texte) { copie(bt[n % 25].txt, texte, sizeof bt[0].txt); }
+// A number past the table is an error of the caller; it still stays inside.
+void etiquette(int n, const char* texte) {
+  VERIFIE(n >= 0 && n < 25);
+  copie(bt[static_cast<unsigned>(n) % 25].txt, texte, sizeof bt[0].txt);
+}
 
 void nombre_g(double v, int chiffres, char* dst, size_t taille) {
   snprintf(dst, taille, "%.*g", chiffres, v);
@@ -94,11 +98,14 @@ void MAJ_TU(int redess) {
   etiquette_4(prefixes, valeurs, boutons, redess);
 }
 
+void etiquette_div() { snprintf(bt[B_DIV].txt, sizeof bt[0].txt, "Div=%d", pas); }
+
 void DESS_PAS(int redess) {
-  static const char* const modes[3] = {"Fil de fer", "Faces cach\202es", "Facettes"};
-  if (dessin >= 0 && dessin <= 2)
+  // ORDER DESSIN
+  static const char* const modes[NB_MODES_DESSIN] = {"Fil de fer", "Faces cach\202es", "Facettes"};
+  if (dessin >= 0 && dessin < NB_MODES_DESSIN)
     copie(bt[B_DESSIN].txt, modes[dessin], sizeof bt[0].txt);
-  snprintf(bt[B_DIV].txt, sizeof bt[0].txt, "Div=%d", pas);
+  etiquette_div();
   if (redess != 0) {
     restore(bt, B_DESSIN);
     restore(bt, B_DIV);

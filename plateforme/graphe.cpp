@@ -131,6 +131,7 @@ static void trace(int x1, int y1, int x2, int y2, int c) {
   for (long long i = i0; i <= i1; i++) {
     long long q = static_cast<long long>(a + (2 * b >= s.l ? 1 : 0));
     long long maj = s.M0 + i, min = s.m0 + s.sm * q;
+    VERIFIE(maj >= 0 && maj <= maj_max && min >= 0 && min <= min_max);
     if (s.x_majeur)
       pose(maj, min, c);
     else
