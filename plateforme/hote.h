@@ -3,7 +3,7 @@
 // replay) shows the screen and feeds the input at every poll of the program.
 #pragma once
 
-#include "plateforme.h"
+#include "plateforme/plateforme.h"
 
 // ---------------------------------------------------------------------------
 // Implemented by each host

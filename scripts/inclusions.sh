@@ -1,0 +1,34 @@
+#!/bin/sh
+# Checks that every include of one of our headers follows the graph between
+# folders drawn in the README; prints each include that does not, fails then.
+cd "$(dirname "$0")/.."
+permis() {
+  # $1: the folder; the rest: the headers of other folders it may include
+  dossier=$1
+  shift
+  for f in "$dossier"/*.cpp "$dossier"/*.h; do
+    [ -e "$f" ] || continue
+    grep -o '^#include "[^"]*"' "$f" | sed 's/#include "//; s/"$//' | while read -r h; do
+      case "$h" in "$dossier"/*) continue ;; esac
+      ok=0
+      for p in "$@"; do
+        [ "$h" = "$p" ] && ok=1
+      done
+      # main.cpp starts the host: the one place above the layer that may.
+      [ "$f" = app/main.cpp ] && [ "$h" = plateforme/hote.h ] && ok=1
+      [ $ok -eq 1 ] || echo "$f includes $h"
+    done
+  done
+}
+sortie=$( {
+  permis plateforme
+  permis eval
+  permis fenetre plateforme/plateforme.h app/etat.h
+  permis lbfonct plateforme/plateforme.h fenetre/fenetre.h app/etat.h
+  permis app plateforme/plateforme.h plateforme/touches.h eval/eval.h fenetre/fenetre.h \
+    lbfonct/lbfonct.h
+} )
+[ -z "$sortie" ] && exit 0
+echo "includes outside the graph of the README's layout:"
+echo "$sortie"
+exit 1
