@@ -141,7 +141,7 @@ int fenetre_touche(int code) {
   return pose_fenetre(f[0], f[2], f[1], f[3]);
 }
 
-// The program's one way out: pointer hidden, graphics mode left.
+// The end of Quitter and of Alt+X: pointer hidden, graphics mode left.
 [[noreturn]] static void quitte(int statut) {
   cache_souris();
   closegraph();

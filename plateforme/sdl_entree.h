@@ -1,0 +1,70 @@
+// The SDL host's rules that need no window, apart so that tests run them
+// without a display: keys and typed text into key codes, mouse events into
+// the driver's state with the hold of a short click, and where the screen
+// sits, at a whole factor, in the window.
+#pragma once
+
+#include <SDL.h>
+
+// A press or a release stays for this many polls before the next event is
+// read: two passes of the main loop, which reads the buttons twice a pass.
+const unsigned long SONDES_BOUTON = 8;
+
+// ---------------------------------------------------------------------------
+// Keys and text
+// ---------------------------------------------------------------------------
+
+// What one key pressed gives the key queue.
+struct touche_sdl {
+  unsigned char codes[2]; // in queue order: a plain code, or 0 and a scan code
+  int n;                  // codes used; 0 when the key's character comes as text
+  int saute_texte;        // the text SDL sends for this key is to be dropped
+};
+// With Num Lock off the keypad gives the keys printed under its digits; Alt+X
+// is the exit key but AltGr (KMOD_MODE) + X a character; Ctrl+letter 1..26.
+touche_sdl touche_codes(SDL_Keycode k, Uint16 mod);
+
+// Typed text (UTF-8) as code page 850 bytes, at most place of them; control
+// characters, bad sequences and what cp850 lacks are dropped. Returns the count.
+int texte_cp850(const char* t, unsigned char* sortie, int place);
+
+// ---------------------------------------------------------------------------
+// The screen in the window
+// ---------------------------------------------------------------------------
+
+// The screen drawn k times larger at (x, y) of the window.
+struct cadrage {
+  int k;    // the largest whole factor that fits, at least 1
+  int x, y; // the top left corner, centred (negative when the window is smaller)
+};
+// The frame of the screen in a window (or desktop) of l x h pixels.
+cadrage cadrage_de(int l, int h);
+// The screen pixel under window pixel (px, py); the black border gives a
+// pixel off the screen, which the driver confines to its range.
+void cadrage_point(const cadrage& c, int px, int py, int* x, int* y);
+
+// ---------------------------------------------------------------------------
+// Events
+// ---------------------------------------------------------------------------
+
+// The input state the host keeps from one event to the next.
+struct entree_sdl {
+  unsigned char boutons = 0;      // mouse buttons held in the window, driver bits
+  int saute_texte = 0;            // the key held was taken whole: drop its text
+  unsigned long sonde_bouton = 0; // sondes at the last press or release
+};
+
+// What an event is to the program, in rising order: a pump keeps the largest.
+enum { RIEN, NOUVEAU, A_LIRE, FIN };
+
+// Applies one event to the key queue and the mouse driver, mouse positions
+// through the frame c. FIN for SDL_QUIT or the window's close: the host must
+// end. A_LIRE for a press or a release: no event may be read after it until
+// entree_libre. A focus loss releases every button.
+int entree_traite(entree_sdl& s, const SDL_Event& e, const cadrage& c);
+// Whether events may be read at this poll (sondes): not for SONDES_BOUTON
+// polls from the last press or release.
+int entree_libre(const entree_sdl& s);
+
+// The host's window, null while none is open; for tests (hote_sdl.cpp).
+SDL_Window* hote_sdl_fenetre();
