@@ -9,3 +9,42 @@ cmake --build build-test -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-test --output-on-failure --timeout 300 -j "$(nproc)"
+
+# Then each GoogleTest binary once more, all its tests in one process in a
+# shuffled order, so that a test leaning on what another left behind fails.
+# The seed is fixed, VOLUTRA_GRAINE (1..99999) overriding it, so that a
+# failure replays with the command printed.
+graine="${VOLUTRA_GRAINE:-1414}"
+case "$graine" in
+  '' | *[!0-9]*) graine=0 ;;
+esac
+if [ "${#graine}" -gt 5 ] || [ "$graine" -lt 1 ]; then
+  echo "VOLUTRA_GRAINE must be a number from 1 to 99999" >&2
+  exit 2
+fi
+binaires=$(find build-test/tests -name 'tests_*' -type f -perm -u+x | sort)
+if [ -z "$binaires" ]; then
+  echo "no test binary under build-test/tests" >&2
+  exit 1
+fi
+echo "Each test binary in one process, shuffled with seed $graine (VOLUTRA_GRAINE)"
+echecs=0
+for binaire in $binaires; do
+  dossier=$(cd "$(dirname "$binaire")" && pwd)
+  nom=$(basename "$binaire")
+  echo "$binaire"
+  statut=0
+  (cd "$dossier" && timeout -k 10 600 "./$nom" --gtest_shuffle --gtest_random_seed="$graine" \
+    --gtest_brief=1) || statut=$?
+  if [ "$statut" -ne 0 ]; then
+    if [ "$statut" -eq 124 ]; then quoi="timed out after 600 s"; else quoi="failed (status $statut)"; fi
+    echo "$binaire $quoi; to replay:" >&2
+    echo "  cd '$dossier' && ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS" \
+      "./$nom --gtest_shuffle --gtest_random_seed=$graine" >&2
+    echecs=$((echecs + 1))
+  fi
+done
+if [ "$echecs" -ne 0 ]; then
+  echo "$echecs shuffled run(s) failed" >&2
+  exit 1
+fi

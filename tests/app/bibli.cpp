@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/vlt14.h"
+#include "tests/app/essai.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ std::string emplacement(const char* n, const char* fx, const char* fy, const cha
   return s + std::to_string(p) + "\r\n" + std::to_string(d) + "\r\n";
 }
 
-struct Bibli : ::testing::Test {
+struct Bibli : Essai {
   char dossier[64] = "/tmp/volutra-bibli-XXXXXX";
   char ancien[4096];
   void SetUp() override {
+    Essai::SetUp();
     ASSERT_NE(getcwd(ancien, sizeof ancien), nullptr);
     ASSERT_NE(mkdtemp(dossier), nullptr);
     ASSERT_EQ(chdir(dossier), 0);

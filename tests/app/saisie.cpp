@@ -1,41 +1,18 @@
 // The entry field's editing rules and the conversion of typed numbers. The
-// host here types the keys of each case, then Enter, once the field shows
-// itself pressed (after it has emptied the keyboard).
+// host of essai.cpp types the keys of each case, then Enter, once the field
+// shows itself pressed (after it has emptied the keyboard).
 #include <gtest/gtest.h>
-
-#include "tests/ecran_neuf.h"
 
 #include <cmath>
 #include <string>
 
+#include "tests/app/essai.h"
+#include "tests/ecran_neuf.h"
+
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
-#include <cstdio>
-#include <cstdlib>
-
 #include "plateforme/hote.h"
-
-static std::string a_taper;  // keys of the case
-static int bouton_saisi = 0;  // the field being edited
-static bool tape = false;     // the keys are in the queue
-
-void hote_debut(int, char**) {}
-void hote_ouvre() {}
-void hote_ferme() {}
-void hote_fin(const char* message, int statut) {
-  if (message != nullptr)
-    fprintf(stderr, "%s\n", message);
-  exit(statut);
-}
-void hote_sonde() {
-  if (tape || bt[bouton_saisi].etat != 1)
-    return;
-  tape = true;
-  for (unsigned char c : a_taper)
-    clavier_pousse(c);
-  clavier_pousse(13);
-}
 
 namespace {
 
@@ -43,8 +20,9 @@ namespace {
 const std::string GAUCHE("\0\x4B", 2), DROITE("\0\x4D", 2), SUPPR("\0\x53", 2),
     HAUT("\0\x48", 2);
 
-struct Saisie : ::testing::Test {
+struct Saisie : Essai {
   void SetUp() override {
+    Essai::SetUp();
     ecran_neuf();
   }
   static std::string edite(const char* depart, const std::string& touches, int dim,
@@ -53,7 +31,7 @@ struct Saisie : ::testing::Test {
     copie(s, depart, sizeof s);
     a_taper = touches;
     bouton_saisi = bouton;
-    tape = false;
+    en_attente = true;
     int ancienne = dimension;
     dimension = dim;
     clavier_pousse('Z');  // typed before the click: discarded
@@ -96,7 +74,9 @@ TEST_F(Saisie, Longueurs) {
   EXPECT_EQ(edite("Div=", "123456789" + GAUCHE + "\b", 1, B_DIV), "Div=12345679");
 }
 
-TEST(Nombre, CommeAtof) {
+using Nombre = Essai;
+
+TEST_F(Nombre, CommeAtof) {
   struct { const char* texte; double valeur; } cas[] = {
       {"2,5", 2},     {"1e3", 1000},  {"abc", 0},   {"", 0},       {"-7", -7},
       {"3.9", 3.9},   {".5", 0.5},    {"5.", 5},    {"-", 0},      {".", 0},

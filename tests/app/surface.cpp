@@ -2,6 +2,7 @@
 // order of equal keys, the drawing in the three modes and the framing.
 #include <gtest/gtest.h>
 
+#include "tests/app/essai.h"
 #include "tests/ecran_neuf.h"
 
 #include <cstring>
@@ -15,8 +16,9 @@
 
 namespace {
 
-struct Surface : ::testing::Test {
+struct Surface : Essai {
   void SetUp() override {
+    Essai::SetUp();
     ecran_neuf();
     dimension = 3;
     fenetre(-10, -10, 10, 10);
@@ -26,7 +28,6 @@ struct Surface : ::testing::Test {
     dessin = 0;
     sommets_reutilises = 1;
   }
-  void TearDown() override { dimension = 2; }
   static void plan() { dessine_facettes("x(t,u)=T", "y(t,u)=U", "z(t,u)=0"); }
   static void tore() {
     dessine_facettes("x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)",
@@ -37,7 +38,9 @@ struct Surface : ::testing::Test {
   }
 };
 
-TEST(Tri, OrdreDesClesEgales) {
+using Tri = Essai;
+
+TEST_F(Tri, OrdreDesClesEgales) {
   struct { std::vector<unsigned short> cles; std::vector<int> ordre; } cas[] = {
       {{5, 5}, {1, 0}},
       {{5, 5, 5}, {2, 1, 0}},
@@ -59,7 +62,7 @@ TEST(Tri, OrdreDesClesEgales) {
   }
 }
 
-TEST(Tri, GrandeTableTriee) {
+TEST_F(Tri, GrandeTableTriee) {
   const unsigned n = 6400;
   for (unsigned k = 0; k < n; k++)
     tab[k].x = static_cast<unsigned short>((k * 7919u) % 613u);
@@ -197,18 +200,43 @@ TEST_F(Surface, IntervalleInverseAvecAutoY) {
   EXPECT_STREQ(bt[B_TMIN].txt, "tmin=-10");
   EXPECT_NE(ecran[210][255], 0) << "the surface is a dot in the middle";
   EXPECT_EQ(ecran[200][255], 0);
-  bt[B_AUTOY].etat = 0;
 }
 
+// A range of zero width, or one whose step (0.125 with 80 divisions) no
+// longer moves 1e7 in single precision, is sampled at its first value only:
+// the box holds that value, widened; the drawing still keeps every facet of
+// the grid; the framing is that of the one line sampled, X = (U - T) * 0.866
+// and Y = -(T + U) / 2 for the plane.
 TEST_F(Surface, IntervallesVidesEtEtroitsSeTerminent) {
-  struct { float t1, t2; } cas[] = {{3, 3}, {1e7f, 1e7f + 10}};
-  pas = 80;  // a step of 0.125 does not move 1e7 in single precision
+  struct {
+    float t1, t2, u1, u2;
+    float xbas, xhaut, ybas, yhaut;  // box after the drawing
+    float x1, x2, y1, y2, ecart;     // window after the framing
+  } cas[] = {
+      {3, 3, -10, 10, 0, 6, -10, 10, -13 * 0.866f, 7 * 0.866f, -6.5f, 3.5f, 0.001f},
+      {-10, 10, 3, 3, -10, 10, 0, 6, -7 * 0.866f, 13 * 0.866f, -6.5f, 3.5f, 0.001f},
+      {1e7f, 1e7f + 10, -10, 10, 0, 2e7f, -10, 10,
+       -(1e7f + 10) * 0.866f, -(1e7f - 10) * 0.866f, -5000005, -4999995, 1},
+  };
+  pas = 80;
+  const int n = 80 * 80;
   for (auto& c : cas) {
-    t_min = c.t1, t_max = c.t2;
+    t_min = c.t1, t_max = c.t2, u_min = c.u1, u_max = c.u2;
+    std::memset(tab, 0, sizeof tab);
     plan();
+    EXPECT_EQ(xmin, c.xbas) << c.t1 << " " << c.u1;
+    EXPECT_EQ(xmax, c.xhaut) << c.t1 << " " << c.u1;
+    EXPECT_EQ(ymin, c.ybas) << c.t1 << " " << c.u1;
+    EXPECT_EQ(ymax, c.yhaut) << c.t1 << " " << c.u1;
+    EXPECT_EQ(zmin, -10) << c.t1 << " " << c.u1;
+    EXPECT_EQ(tab[n - 1].i, 80) << "the last facet of the grid drawn";
+    EXPECT_EQ(tab[n - 1].j, 80);
     autoz("x(t,u)=T", "y(t,u)=U", "z(t,u)=0");
+    EXPECT_NEAR(fen_x1, c.x1, c.ecart) << c.t1 << " " << c.u1;
+    EXPECT_NEAR(fen_x2, c.x2, c.ecart) << c.t1 << " " << c.u1;
+    EXPECT_NEAR(fen_y1, c.y1, c.ecart) << c.t1 << " " << c.u1;
+    EXPECT_NEAR(fen_y2, c.y2, c.ecart) << c.t1 << " " << c.u1;
   }
-  SUCCEED();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // passes that must end whatever the range.
 #include <gtest/gtest.h>
 
+#include "tests/app/essai.h"
 #include "tests/ecran_neuf.h"
 
 #include "app/vlt14.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
-struct Cadrage : ::testing::Test {
+struct Cadrage : Essai {
   void SetUp() override {
+    Essai::SetUp();
     ecran_neuf();
     dimension = 2;
     pas = 500;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "rejeu.h"
+#include "tests/couche.h"
 
 namespace {
 
-struct Demarrage : ::testing::Test {
+using Sortie = Couche;
+
+struct Demarrage : Couche {
   static image img;
   static void SetUpTestSuite() {
     rejeu r = joue("", "--png panneau.png");
@@ -71,7 +74,7 @@ TEST_F(Demarrage, EtiquettesDansLeursCouleurs) {
   EXPECT_EQ(compte(img, 1, 17, 11, 493, 36), 0) << "plot area's label is empty";
 }
 
-TEST(Sortie, AltXFinitAvecLeStatut1) {
+TEST_F(Sortie, AltXFinitAvecLeStatut1) {
   rejeu r = joue("key ALT-X\n");
   EXPECT_EQ(r.statut, 1) << r.erreurs;
 }

@@ -9,8 +9,13 @@
 
 #include "plateforme/hote.h"
 #include "rejeu.h"
+#include "tests/couche.h"
 
 namespace {
+
+using Disque = Couche;
+using Lecture = Couche;
+using Info = Couche;
 
 const char* const DISQUE = "click 570 455\n";
 const char* const IMPORTER = "click 85 455\n";
@@ -44,7 +49,7 @@ std::string dossier_bloque() {
   return dossier;
 }
 
-TEST(Disque, ImporterPuisSauver) {
+TEST_F(Disque, ImporterPuisSauver) {
   rejeu r = joue("click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype T*T\nkey ENTER\n"
                  "click 570 215\ntype -2\nkey ENTER\n" + std::string(DISQUE) + IMPORTER +
                  SAUVER + ANNULER);
@@ -58,7 +63,7 @@ TEST(Disque, ImporterPuisSauver) {
   EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), attendu);
 }
 
-TEST(Disque, ExporterUneSurface) {
+TEST_F(Disque, ExporterUneSurface) {
   std::string bibli = ligne("tore") + ligne("x(t,u)=(3+COS(U))*COS(T)") +
                       ligne("y(t,u)=(3+COS(U))*SIN(T)") + ligne("z(t,u)=SIN(U)");
   for (const char* v : {"0", "6.2832", "0", "6.2832", "-5", "5", "-4", "4", "30", "2"})
@@ -71,7 +76,7 @@ TEST(Disque, ExporterUneSurface) {
   EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), bibli) << "nothing saved";
 }
 
-TEST(Disque, SauverImpossible) {
+TEST_F(Disque, SauverImpossible) {
   std::string dossier = dossier_bloque();
   std::ofstream(dossier + "/VLT-14.DAT", std::ios::binary) << "ancien\r\n";
   rejeu r = joue_dans(dossier, std::string(DISQUE) + "snap avant.png\n" + SAUVER +
@@ -90,7 +95,7 @@ TEST(Disque, SauverImpossible) {
   EXPECT_EQ(lit_fichier(dossier + "/VLT-14.DAT"), "ancien\r\n") << "the old file intact";
 }
 
-TEST(Disque, CreationImpossibleTermine) {
+TEST_F(Disque, CreationImpossibleTermine) {
   std::string dossier = dossier_bloque();
   rejeu r = joue_dans(dossier, std::string(DISQUE) + "snap message.png\nkey ENTER\n");
   EXPECT_EQ(r.statut, 3);
@@ -100,7 +105,7 @@ TEST(Disque, CreationImpossibleTermine) {
   EXPECT_GT(compte(message, 1, 150, 236, 490, 244), 50) << "in the blue of the Disque label";
 }
 
-TEST(Disque, AnnulerApresRenommer) {
+TEST_F(Disque, AnnulerApresRenommer) {
   std::string bibli;
   for (int k = 0; k < 15; k++)
     bibli += emplacement_vide();
@@ -126,7 +131,7 @@ std::vector<int> lecture_attendue(const char* texte) {
   return v;
 }
 
-TEST(Lecture, CoordonneesSousLePointeur) {
+TEST_F(Lecture, CoordonneesSousLePointeur) {
   struct { const char* script; const char* texte; } cas[] = {
       {"move 22 42\n", "-10.00 10.00"},
       {"move 488 378\n", "10.00 -10.00"},
@@ -146,7 +151,7 @@ TEST(Lecture, CoordonneesSousLePointeur) {
 
 namespace {
 
-TEST(Info, EcranEtSaSortie) {
+TEST_F(Info, EcranEtSaSortie) {
   rejeu r = joue("click 65 455\nsnap info.png\nclick 300 300 2\nclick 300 300 3\n"
                  "snap encore.png\nkey UP\nsnap apres.png\n");
   ASSERT_EQ(r.statut, 0) << r.erreurs;
@@ -176,7 +181,7 @@ std::string slot(const std::string& nom, const std::string& fx, const std::strin
   return s;
 }
 
-TEST(Disque, ChoisirRenommerImporterSauver) {
+TEST_F(Disque, ChoisirRenommerImporterSauver) {
   std::string bibli;
   for (int k = 0; k < 15; k++)
     bibli += emplacement_vide();
@@ -196,7 +201,7 @@ TEST(Disque, ChoisirRenommerImporterSauver) {
       << "the name typed after the old one, the formulas of the working state";
 }
 
-TEST(Disque, ExporterUnDessinPlan) {
+TEST_F(Disque, ExporterUnDessinPlan) {
   std::string bibli = slot("plan", "x(t)=COS(T)", "y(t)=SIN(T)", "VIDE");
   rejeu r = joue_avec(bibli, "click 535 415\n" + std::string(DISQUE) + EXPORTER +
                                  "click 600 415\n");

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "rejeu.h"
+#include "tests/couche.h"
 
 namespace {
+
+using Espace = Couche;
 
 const char* const TORE =
     "click 535 415\n"
@@ -19,7 +22,7 @@ const char* const TORE =
 const char* const TRACER = "click 600 415\n";
 const char* const MODE_SUIVANT = "click 570 335\n";
 
-struct Tore : ::testing::Test {
+struct Tore : Couche {
   static image fil, faces, facettes;
   static void SetUpTestSuite() {
     std::string script = std::string(TORE) + TRACER + "snap fil.png\n" + MODE_SUIVANT + TRACER +
@@ -55,7 +58,7 @@ TEST_F(Tore, TroisRendus) {
   EXPECT_LT(compte(fil, 0, 200, 80, 310, 120), compte(faces, 0, 200, 80, 310, 120));
 }
 
-TEST(Espace, AnnulerEnCoursDeDessin) {
+TEST_F(Espace, AnnulerEnCoursDeDessin) {
   std::string script = std::string(TORE) + MODE_SUIVANT + MODE_SUIVANT + TRACER +
                        "wait 10\nmove 65 415\nwait 1500\ndown\nup\n";
   rejeu r = joue(script, "--png fin.png");

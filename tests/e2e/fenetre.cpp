@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "rejeu.h"
+#include "tests/couche.h"
 
 namespace {
+
+using Fenetre = Couche;
 
 // Typed as the labels write them back once the window changes.
 const char* const GRANDE_FENETRE =
     "click 570 120\ntype -3e+38\nkey ENTER\nclick 570 145\ntype 3e+38\nkey ENTER\n";
 const char* const DROITE = "click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype T\nkey ENTER\n";
 
-TEST(Fenetre, LeLoquetOSurUneFenetreImmenseLaLaisseFinie) {
+TEST_F(Fenetre, LeLoquetOSurUneFenetreImmenseLaLaisseFinie) {
   image img = rendu(std::string(GRANDE_FENETRE) + DROITE + "click 620 25\nclick 600 415\nkey RIGHT\n",
                     "--hold 2000");
   image attendu = rendu("click 570 70\ntype -8\nkey ENTER\nclick 570 90\ntype 12\nkey ENTER\n" +

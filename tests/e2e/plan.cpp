@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "rejeu.h"
+#include "tests/couche.h"
 
 namespace {
+
+using Plan = Couche;
 
 const char* const FORMULES_RACINE =
     "click 300 410\n"
@@ -33,7 +36,7 @@ std::string entre_div(const char* texte) {
   return std::string("click 570 180\ntype ") + texte + "\nkey ENTER\n";
 }
 
-TEST(Plan, RacineAvecSonTrou) {
+TEST_F(Plan, RacineAvecSonTrou) {
   image img = rendu_long(std::string(FORMULES_RACINE) + TRACER);
   // (4, 2) maps to (348, 176); (9, 3) to (464, 159).
   EXPECT_TRUE(pres_de(img, 348, 176, 4));
@@ -42,7 +45,7 @@ TEST(Plan, RacineAvecSonTrou) {
   EXPECT_GT(compte(img, 4, 254, 37, 256, 383), 0) << "the dots of the fill-in reach x = 0";
 }
 
-TEST(Plan, PanVersLeHaut) {
+TEST_F(Plan, PanVersLeHaut) {
   image img = rendu_long(std::string(FORMULES_RACINE) + TRACER + "key UP\n");
   // The window is now -8..12: (4, 2) maps to row 210, the x axis to row 243.
   EXPECT_TRUE(pres_de(img, 348, 210, 4));
@@ -53,7 +56,7 @@ TEST(Plan, PanVersLeHaut) {
       << "labels Ymin=-8 and Ymax=12";
 }
 
-TEST(Plan, ChampDivBornes) {
+TEST_F(Plan, ChampDivBornes) {
   std::vector<int> cinq = bouton_div(rendu_long(entre_div("5")));
   EXPECT_EQ(bouton_div(rendu_long(entre_div("2"))), cinq);
   EXPECT_EQ(bouton_div(rendu_long(entre_div("3.9"))), cinq);
@@ -64,7 +67,7 @@ TEST(Plan, ChampDivBornes) {
       << "beyond the 16-bit range, saturated";
 }
 
-TEST(Plan, ZoomQuiDeborderaitLaisseLaFenetre) {
+TEST_F(Plan, ZoomQuiDeborderaitLaisseLaFenetre) {
   std::string bornes = "click 570 65\ntype -3e38\nkey ENTER\nclick 570 90\ntype 3e38\nkey ENTER\n";
   image avant = rendu_long(bornes);
   image apres = rendu_long(bornes + "key PGUP\n");
@@ -74,7 +77,7 @@ TEST(Plan, ZoomQuiDeborderaitLaisseLaFenetre) {
       << "a zoom that fits is applied and relabelled";
 }
 
-TEST(Plan, BasculeDeModeAbaisseLesDivisions) {
+TEST_F(Plan, BasculeDeModeAbaisseLesDivisions) {
   image espace = rendu_long("click 535 415\n");
   EXPECT_EQ(bouton_div(espace), bouton_div(rendu_long(entre_div("80"))));
   image aller_retour = rendu_long("click 535 415\nclick 535 415\n");
@@ -82,7 +85,7 @@ TEST(Plan, BasculeDeModeAbaisseLesDivisions) {
   EXPECT_EQ(compte(espace, 15, 17, 37, 493, 383), 0) << "no axes in space mode";
 }
 
-TEST(Plan, AutoYSurUneConstante) {
+TEST_F(Plan, AutoYSurUneConstante) {
   image img = rendu_long("click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype 3\nkey ENTER\n"
                    "click 582 25\n" + std::string(TRACER));
   // y from 0 to 6: the line y = 3 runs along row 210.
@@ -91,12 +94,12 @@ TEST(Plan, AutoYSurUneConstante) {
   EXPECT_EQ(img.pixel(100, 378), 15) << "the x axis on the bottom edge";
 }
 
-TEST(Plan, AutoYSansAucuneValeur) {
+TEST_F(Plan, AutoYSansAucuneValeur) {
   image img = rendu_long("click 300 435\ntype SQRT(0-1)\nkey ENTER\nclick 582 25\n");
   EXPECT_EQ(img.pixel(100, 210), 15) << "-1e25..1e25 puts the x axis in the middle";
 }
 
-TEST(Plan, AnnulerEnCoursDeTrace) {
+TEST_F(Plan, AnnulerEnCoursDeTrace) {
   std::string script = "click 570 180\ntype 20000\nkey ENTER\n"
                        "click 300 410\ntype T\nkey ENTER\n"
                        "click 300 435\ntype T/2\nkey ENTER\n" +
@@ -111,7 +114,7 @@ TEST(Plan, AnnulerEnCoursDeTrace) {
       << "the button reads Quitter again";
 }
 
-TEST(Plan, QuitterEtAltX) {
+TEST_F(Plan, QuitterEtAltX) {
   EXPECT_EQ(joue("click 65 415\n").statut, 0);
   EXPECT_EQ(joue("key ALT-X\n").statut, 1);
   EXPECT_EQ(joue("click 300 410\ntype T\nkey ENTER\nkey ALT-X\nclick 65 415\n").statut, 1);
@@ -121,7 +124,7 @@ TEST(Plan, QuitterEtAltX) {
 
 namespace {
 
-TEST(Plan, PasNulRepeteJusquAAnnuler) {
+TEST_F(Plan, PasNulRepeteJusquAAnnuler) {
   std::string script = "click 570 215\ntype 1\nkey ENTER\nclick 570 240\ntype 1\nkey ENTER\n"
                        "click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype T\nkey ENTER\n"
                        "click 600 415\nwait 10\nmove 65 415\nwait 500\ndown\nup\n";
@@ -136,7 +139,7 @@ TEST(Plan, PasNulRepeteJusquAAnnuler) {
 
 namespace {
 
-TEST(Plan, EffacerEtOrthonorme) {
+TEST_F(Plan, EffacerEtOrthonorme) {
   image efface = rendu_long(std::string(FORMULES_RACINE) + TRACER + "click 570 375\n");
   EXPECT_EQ(compte(efface, 4, 17, 37, 493, 383), 0) << "the curve is gone";
   EXPECT_EQ(efface.pixel(100, 210), 15) << "the axes are back";
@@ -146,7 +149,7 @@ TEST(Plan, EffacerEtOrthonorme) {
       << "x from -13.5 to 13.5, y unchanged";
 }
 
-TEST(Plan, AutoXEtAutoYAvantTracer) {
+TEST_F(Plan, AutoXEtAutoYAvantTracer) {
   image img = rendu_long("click 300 410\ntype 3*COS(T)\nkey ENTER\nclick 300 435\ntype SIN(T)\n"
                     "key ENTER\nclick 532 25\nclick 582 25\n" + std::string(TRACER));
   // Both directions framed to the ellipse: it touches the four edges.

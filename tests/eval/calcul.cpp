@@ -187,8 +187,19 @@ TEST_F(Moteur, SetvarMajusculeOuMinuscule) {
   EXPECT_EQ(calcul(a.racine), 2.5f);
 }
 
+// Null is fine, as the root or as either child: nothing else changes (the
+// flag, a live tree), and AddressSanitizer sees every node freed once.
 TEST_F(Moteur, DetruitNulNeFaitRien) {
+  arbre vivant("T*2+1");
+  setvar('T', 3);
+  eval_erreur = 1;
   detruit(nullptr);
+  detruit(new noeud{OPERATEUR, 0, nullptr, new noeud{CONSTANTE, 0, nullptr, nullptr, 1}, 0});
+  detruit(new noeud{OPERATEUR, 0, new noeud{VARIABLE, 'T', nullptr, nullptr, 0}, nullptr, 0});
+  EXPECT_EQ(eval_erreur, 1) << "the flag is left alone";
+  init_erreur();
+  EXPECT_EQ(calcul(vivant.racine), 7);
+  EXPECT_EQ(eval_erreur, 0);
 }
 
 TEST_F(Moteur, CatcherLeveLeDrapeauEtResteInstalle) {

@@ -1,5 +1,5 @@
 // What the engine's tests share: the tree written as text, and a fixture that
-// gives every test clear variables and a clear flag.
+// gives every test the layer as at start, clear variables and a clear flag.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/eval.h"
+#include "tests/couche.h"
 
 // [op left right], NAME(argument), a constant as %g, a variable's letter,
 // ? for an unfilled node, _ for a missing child.
@@ -27,9 +28,10 @@ struct arbre {
   arbre& operator=(const arbre&) = delete;
 };
 
-class Moteur : public ::testing::Test {
+class Moteur : public Couche {
  protected:
   void SetUp() override {
+    Couche::SetUp();
     for (float& v : vartab)
       v = 0;
     init_erreur();

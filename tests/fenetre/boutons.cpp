@@ -1,48 +1,26 @@
 // Buttons drawn in their states, the two presses and the strict hit test.
-// The host here is the test itself: it holds a mouse button for a few polls
-// and looks at the screen while the button is held.
+// The presses run over the host of essai.cpp, which holds a mouse button for
+// a few polls and looks at the screen while it is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/ecran_neuf.h"
+#include "tests/fenetre/essai.h"
 
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
-#include <cstdio>
-#include <cstdlib>
-
 #include "plateforme/hote.h"
-
-static int sondes_restantes = -1;  // polls before the mouse button is released
-static int vu_pendant = -1;        // pixel looked at while the button is held
-static int regard_x, regard_y;
-
-void hote_debut(int, char**) {}
-void hote_ouvre() {}
-void hote_ferme() {}
-void hote_fin(const char* message, int statut) {
-  if (message != nullptr)
-    fprintf(stderr, "%s\n", message);
-  exit(statut);
-}
-void hote_sonde() {
-  if (sondes_restantes < 0)
-    return;
-  if (vu_pendant < 0)
-    vu_pendant = ecran[regard_y][regard_x];
-  if (sondes_restantes-- == 0)
-    souris_presse(0);
-}
 
 namespace {
 
-struct Boutons : ::testing::Test {
+struct Boutons : Essai {
   void SetUp() override {
+    Essai::SetUp();
     ecran_neuf();
     bt[0].x1 = 2;
     pose(1, 100, 100, 200, 131, 0, "AB");
     pose(2, 150, 120, 300, 200, 0, "");
-    sondes_restantes = -1;
-    vu_pendant = -1;
   }
   static void pose(int n, int x1, int y1, int x2, int y2, int etat, const char* txt) {
     bt[n].x1 = static_cast<short>(x1);

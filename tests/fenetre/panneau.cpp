@@ -7,10 +7,14 @@
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
+#include "tests/fenetre/essai.h"
 
 namespace {
 
-TEST(Panneau, TableInitiale) {
+using Panneau = Essai;
+using Palette = Essai;
+
+TEST_F(Panneau, TableInitiale) {
   bt[B_ORTHO].etat = 1;
   initialise();
   EXPECT_EQ(bt[0].x1, 23);
@@ -29,7 +33,7 @@ TEST(Panneau, TableInitiale) {
   EXPECT_EQ((bt[B_XMIN].x2 - bt[B_XMIN].x1) / 9, 13);
 }
 
-TEST(Panneau, NombresEnQuatreChiffres) {
+TEST_F(Panneau, NombresEnQuatreChiffres) {
   struct { float v; const char* texte; } cas[] = {
       {0.5f, "0.5"},      {-10.f, "-10"},       {1e6f, "1e+06"},   {12346.f, "1.235e+04"},
       {9999.f, "9999"},   {0.0001f, "0.0001"},  {1e-5f, "1e-05"},  {0.f, "0"},
@@ -42,7 +46,7 @@ TEST(Panneau, NombresEnQuatreChiffres) {
   }
 }
 
-TEST(Panneau, EtiquettesDesBornes) {
+TEST_F(Panneau, EtiquettesDesBornes) {
   initialise();
   fen_x1 = 0.5f, fen_x2 = 1e6f, fen_y1 = -10, fen_y2 = 12;
   MAJ_FEN(0);
@@ -62,7 +66,7 @@ TEST(Panneau, EtiquettesDesBornes) {
   EXPECT_STREQ(bt[B_XMIN].txt, "Xmin=-3.4e+38");
 }
 
-TEST(Panneau, ModeDeRenduEtDivisions) {
+TEST_F(Panneau, ModeDeRenduEtDivisions) {
   initialise();
   struct { int dessin, pas; const char* mode; const char* div; } cas[] = {
       {0, 80, "Fil de fer", "Div=80"},
@@ -81,7 +85,7 @@ TEST(Panneau, ModeDeRenduEtDivisions) {
   pas = 500;
 }
 
-TEST(Palette, RampeDeGris) {
+TEST_F(Palette, RampeDeGris) {
   const int niveaux[] = {5, 11, 17, 23, 28, 34, 40, 46, 52, 57, 63};
   for (int i = 5; i <= 15; i++)
     EXPECT_EQ(niveau_gris(i), niveaux[i - 5]) << "index " << i;

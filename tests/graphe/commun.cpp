@@ -7,13 +7,18 @@
 #include <cstring>
 
 #include "plateforme/plateforme.h"
+#include "tests/couche.h"
+
+using Tronque = Couche;
+using Copie = Couche;
+using Ajoute = Couche;
 
 struct cas_tronque {
   long double v;
   long bas, haut, attendu;
 };
 
-TEST(Tronque, TruncatesTowardZeroAndSaturates) {
+TEST_F(Tronque, TruncatesTowardZeroAndSaturates) {
   const long double inf = INFINITY, nan = NAN;
   const cas_tronque cas[] = {
       {1.9L, -10, 10, 1},        {-1.9L, -10, 10, -1},
@@ -30,7 +35,7 @@ TEST(Tronque, TruncatesTowardZeroAndSaturates) {
     EXPECT_EQ(tronque(c.v, c.bas, c.haut), c.attendu) << static_cast<double>(c.v);
 }
 
-TEST(Tronque, SixteenBitRange) {
+TEST_F(Tronque, SixteenBitRange) {
   const struct {
     long double v;
     short attendu;
@@ -40,7 +45,7 @@ TEST(Tronque, SixteenBitRange) {
     EXPECT_EQ(tronque16(c.v), c.attendu) << static_cast<double>(c.v);
 }
 
-TEST(Copie, StaysWithinItsSize) {
+TEST_F(Copie, StaysWithinItsSize) {
   const struct {
     const char* src;
     size_t taille;
@@ -59,7 +64,7 @@ TEST(Copie, StaysWithinItsSize) {
   EXPECT_EQ(rien, 'x');
 }
 
-TEST(Ajoute, StaysWithinItsSize) {
+TEST_F(Ajoute, StaysWithinItsSize) {
   const struct {
     const char* debut;
     const char* src;
@@ -78,7 +83,7 @@ TEST(Ajoute, StaysWithinItsSize) {
   }
 }
 
-TEST(Ajoute, UnterminatedTextIsCutToItsSize) {
+TEST_F(Ajoute, UnterminatedTextIsCutToItsSize) {
   char dst[6];
   std::memset(dst, 'x', sizeof dst);
   ajoute(dst, "ab", 5);

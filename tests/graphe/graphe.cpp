@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plateforme/hote.h"
+#include "tests/couche.h"
 
 typedef std::set<std::pair<int, int>> pixels; // (x, y) of lit pixels
 
@@ -56,8 +57,9 @@ static pixels reference(long long x1, long long y1, long long x2, long long y2) 
   return p;
 }
 
-struct Graphe : ::testing::Test {
+struct Graphe : Couche {
   void SetUp() override {
+    Couche::SetUp();
     int pilote = 0, mode = 0;
     initgraph(&pilote, &mode, "");
   }

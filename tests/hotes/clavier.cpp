@@ -7,14 +7,7 @@
 
 namespace {
 
-struct Clavier : ::testing::Test {
-  void SetUp() override {
-    a_la_sonde = nullptr;
-    while (!clavier_vide())
-      getch();
-  }
-  void TearDown() override { SetUp(); }
-};
+using Clavier = Essai;
 
 TEST_F(Clavier, LesCodesSortentDansLOrdre) {
   const unsigned char codes[] = {'a', 0, 0x48, 13, 0x82, 255, 0};

@@ -13,6 +13,8 @@
 
 namespace {
 
+using Horaire = Essai;
+
 typedef std::vector<std::pair<unsigned long long, long>> prises; // (poll, command)
 
 // Replays texte over n polls; dessine(p) tells whether the program drew
@@ -45,7 +47,7 @@ bool jusqu_a_40(unsigned long long p) { return p <= 40; }
 bool de_40_a_45(unsigned long long p) { return p >= 40 && p <= 45; }
 bool une_sur_32(unsigned long long p) { return p % 32 == 0; }
 
-TEST(Horaire, ReglesDeTemps) {
+TEST_F(Horaire, ReglesDeTemps) {
   struct {
     const char* quoi;
     const char* texte;
@@ -79,7 +81,7 @@ TEST(Horaire, ReglesDeTemps) {
     EXPECT_EQ(deroule(c.texte, c.dessine, 10000, c.tenue, c.plafond), c.attendu) << c.quoi;
 }
 
-TEST(Horaire, RienNEstPrisApresLaFin) {
+TEST_F(Horaire, RienNEstPrisApresLaFin) {
   script s;
   horaire h;
   horaire_debut(h, s, 1, PLAFOND, 0);
@@ -90,7 +92,7 @@ TEST(Horaire, RienNEstPrisApresLaFin) {
   EXPECT_EQ(horaire_prend(h), -1);
 }
 
-TEST(Horaire, LeDefautEstLeMillionDeSondes) {
+TEST_F(Horaire, LeDefautEstLeMillionDeSondes) {
   EXPECT_EQ(TENUE, 32u);
   EXPECT_EQ(PLAFOND, 1000000u);
   horaire h;
@@ -99,15 +101,7 @@ TEST(Horaire, LeDefautEstLeMillionDeSondes) {
 
 // Taking a command changes the driver and the queue at once, before the
 // poll that took it reads anything.
-struct Application : ::testing::Test {
-  void SetUp() override {
-    regs_souris r = {0, 0, 0, 0};
-    int33(r);
-    souris_presse(0);
-    while (!clavier_vide())
-      getch();
-  }
-  void TearDown() override { SetUp(); }
+struct Application : Essai {
   script s;
   void lit(const char* texte) {
     char erreur[200];

@@ -10,12 +10,14 @@
 #include "plateforme/hote.h"
 #include "plateforme/script.h"
 #include "tests/e2e/rejeu.h"
+#include "tests/hotes/essai.h"
 
 namespace {
 
-struct Instantane : ::testing::Test {
+struct Instantane : Essai {
   std::string dossier;
   void SetUp() override {
+    Essai::SetUp();
     char modele[] = "/tmp/volutra-png-XXXXXX";
     ASSERT_NE(mkdtemp(modele), nullptr);
     dossier = modele;
@@ -39,8 +41,6 @@ TEST_F(Instantane, IndicesEtPaletteTelsQuAffiches) {
   r = {4, 0, 0, 0};
   int33(r);
   ASSERT_EQ(png_ecrit((dossier + "/e.png").c_str()), 0);
-  r = {0, 0, 0, 0};
-  int33(r);
 
   image img;
   ASSERT_TRUE(lit_png(dossier + "/e.png", img));

@@ -5,8 +5,12 @@
 #include <string>
 
 #include "plateforme/script.h"
+#include "tests/hotes/essai.h"
 
 namespace {
+
+using Lecture = Essai;
+using Arguments = Essai;
 
 // The codes queued by the one command of a script.
 std::string codes(const std::string& texte) {
@@ -18,7 +22,7 @@ std::string codes(const std::string& texte) {
   return s.commandes[0].texte;
 }
 
-TEST(Lecture, NomsDesTouches) {
+TEST_F(Lecture, NomsDesTouches) {
   struct {
     const char* mot;
     std::string codes;
@@ -43,7 +47,7 @@ TEST(Lecture, NomsDesTouches) {
 }
 
 // The rest of the line after one blank, verbatim.
-TEST(Lecture, TexteDeType) {
+TEST_F(Lecture, TexteDeType) {
   struct {
     const char* ligne;
     std::string codes;
@@ -59,7 +63,7 @@ TEST(Lecture, TexteDeType) {
     EXPECT_EQ(codes(c.ligne), c.codes) << c.ligne;
 }
 
-TEST(Lecture, CommandesEtLignesIgnorees) {
+TEST_F(Lecture, CommandesEtLignesIgnorees) {
   const std::string texte =
       "# a session\n"
       "\n"
@@ -96,7 +100,7 @@ TEST(Lecture, CommandesEtLignesIgnorees) {
   EXPECT_EQ(s.attente_fin, -1);
 }
 
-TEST(Lecture, LignesMalFormees) {
+TEST_F(Lecture, LignesMalFormees) {
   struct {
     std::string texte;
     int ligne;
@@ -141,7 +145,7 @@ TEST(Lecture, LignesMalFormees) {
   }
 }
 
-TEST(Lecture, UnTexteVideEstUnScriptVide) {
+TEST_F(Lecture, UnTexteVideEstUnScriptVide) {
   script s;
   char erreur[8];
   EXPECT_EQ(script_lit("", 0, s, erreur, sizeof erreur), 0);
@@ -150,7 +154,7 @@ TEST(Lecture, UnTexteVideEstUnScriptVide) {
   EXPECT_EQ(s.attente_fin, 3);
 }
 
-TEST(Arguments, CeQuiEstAdmisEtCeQuiNeLEstPas) {
+TEST_F(Arguments, CeQuiEstAdmisEtCeQuiNeLEstPas) {
   struct {
     std::vector<const char*> args;
     int resultat;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/rejeu.h"
+#include "tests/hotes/essai.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool existe(const std::string& chemin) {
 }
 
 // Each run's folder is removed after the test.
-struct Outil : ::testing::Test {
+struct Outil : Essai {
   std::vector<std::string> dossiers;
   rejeu lance(const std::string& script, const std::string& options = "") {
     rejeu r = joue(script, options);

@@ -13,13 +13,7 @@ regs_souris appel(unsigned short service, int cx = 0, int dx = 0) {
   return r;
 }
 
-struct Souris : ::testing::Test {
-  void SetUp() override {
-    a_la_sonde = nullptr;
-    souris_presse(0);
-    appel(0);
-  }
-  void TearDown() override { a_la_sonde = nullptr; }
+struct Souris : Essai {
   static void limites(int attendu[4]) { souris_limites(&attendu[0], &attendu[1], &attendu[2], &attendu[3]); }
 };
 

@@ -2,6 +2,7 @@
 // axes' graduations and the orthonormal reshaping.
 #include <gtest/gtest.h>
 
+#include "tests/couche.h"
 #include "tests/ecran_neuf.h"
 
 #include "app/vlt14.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-struct Monde : ::testing::Test {
+struct Monde : Couche {
   void SetUp() override {
+    Couche::SetUp();
     ecran_neuf();
     dimension = 2;
     fenetre(-10, -10, 10, 10);

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "plateforme/hote.h"
+#include "tests/couche.h"
 
 namespace {
+
+using cp850 = Couche;
+using utf8 = Couche;
 
 struct paire {
   unsigned char octet;
@@ -30,7 +34,7 @@ const paire paires[] = {
     {0xFF, 0x00A0},
 };
 
-TEST(cp850, octets_et_caracteres) {
+TEST_F(cp850, octets_et_caracteres) {
   for (const paire& p : paires) {
     EXPECT_EQ(cp850_unicode(p.octet), p.u) << std::hex << int{p.octet};
     if (p.octet >= 0x80) {
@@ -41,12 +45,12 @@ TEST(cp850, octets_et_caracteres) {
 
 // Each byte of the upper half stands for a character no other byte holds,
 // so the way back gives the byte again.
-TEST(cp850, moitie_haute_aller_retour) {
+TEST_F(cp850, moitie_haute_aller_retour) {
   for (int c = 0x80; c < 0x100; c++)
     EXPECT_EQ(unicode_cp850(cp850_unicode(static_cast<unsigned char>(c))), c) << c;
 }
 
-TEST(cp850, ascii_et_symboles_de_l_ecran) {
+TEST_F(cp850, ascii_et_symboles_de_l_ecran) {
   for (unsigned long u = 0; u < 0x80; u++)
     EXPECT_EQ(unicode_cp850(u), static_cast<int>(u));
   EXPECT_EQ(unicode_cp850(0x263A), 0x01); // the face of byte 1
@@ -55,7 +59,7 @@ TEST(cp850, ascii_et_symboles_de_l_ecran) {
   EXPECT_EQ(unicode_cp850(0x00A7), 0xF5);
 }
 
-TEST(cp850, caracteres_absents) {
+TEST_F(cp850, caracteres_absents) {
   for (unsigned long u : {0x20ACul, 0x0152ul, 0x00BFul + 0x10000ul, 0xFFFDul, 0x110000ul,
                           0xFFFFFFFFul})
     EXPECT_EQ(unicode_cp850(u), -1) << std::hex << u;
@@ -99,7 +103,7 @@ const cas_utf8 cas[] = {
     {"A", 0, 0, 0xFFFD},
 };
 
-TEST(utf8, lecture) {
+TEST_F(utf8, lecture) {
   for (const cas_utf8& c : cas) {
     unsigned long u = 12345;
     EXPECT_EQ(utf8_lit(c.octets, c.n, &u), c.lus) << c.octets;
@@ -108,7 +112,7 @@ TEST(utf8, lecture) {
 }
 
 // A whole French sentence: the reader walks it and every character is in cp850.
-TEST(utf8, phrase_vers_cp850) {
+TEST_F(utf8, phrase_vers_cp850) {
   const char* s = "\xC3\xA0 la cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e";
   const char* attendu = "\x85 la cr\x8Ame br\x96l\x82" "e";
   std::string lu;

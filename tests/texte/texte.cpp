@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "plateforme/hote.h"
+#include "tests/couche.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ cadre cadre_de(int c) {
 }
 
 // A fresh device in graphics mode, colour 14 on a screen of colour 0.
-class texte : public ::testing::Test {
+class texte : public Couche {
 protected:
   void SetUp() override {
+    Couche::SetUp();
     int pilote = 0, mode = 0;
     initgraph(&pilote, &mode, "");
     setcolor(14);
@@ -241,7 +243,9 @@ TEST_F(texte, retour_a_la_police_bitmap) {
 // Registration
 // ---------------------------------------------------------------------------
 
-TEST(polices, enregistrement_des_dix_polices) {
+using polices = Couche;
+
+TEST_F(polices, enregistrement_des_dix_polices) {
   // small, gothic, sans-serif, triplex, bold, complex, European, script,
   // triplex script, simplex
   const int numeros[10] = {2, 4, 3, 1, 10, 8, 9, 5, 7, 6};
@@ -249,7 +253,7 @@ TEST(polices, enregistrement_des_dix_polices) {
     EXPECT_EQ(registerfarbgifont(polices_traits[i]), numeros[i]) << i;
 }
 
-TEST(polices, refus_de_ce_qui_n_est_pas_une_police) {
+TEST_F(polices, refus_de_ce_qui_n_est_pas_une_police) {
   unsigned char zeros[64] = {};
   EXPECT_LT(registerfarbgifont(zeros), 0);
   EXPECT_LT(registerfarbgifont(nullptr), 0);
