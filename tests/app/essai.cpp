@@ -2,9 +2,6 @@
 // the field being edited, once, when that field shows itself pressed.
 #include "tests/app/essai.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "fenetre/fenetre.h"
 #include "plateforme/hote.h"
 
@@ -12,14 +9,6 @@ std::string a_taper;
 int bouton_saisi = 0;
 bool en_attente = false;
 
-void hote_debut(int, char**) {}
-void hote_ouvre() {}
-void hote_ferme() {}
-void hote_fin(const char* message, int statut) {
-  if (message != nullptr)
-    fprintf(stderr, "%s\n", message);
-  exit(statut);
-}
 void hote_sonde() {
   if (!en_attente || bt[bouton_saisi].etat != 1)
     return;

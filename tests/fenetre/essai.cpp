@@ -3,23 +3,12 @@
 // mouse button after that many polls.
 #include "tests/fenetre/essai.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "plateforme/hote.h"
 
 int sondes_restantes = -1;
 int vu_pendant = -1;
 int regard_x = 0, regard_y = 0;
 
-void hote_debut(int, char**) {}
-void hote_ouvre() {}
-void hote_ferme() {}
-void hote_fin(const char* message, int statut) {
-  if (message != nullptr)
-    fprintf(stderr, "%s\n", message);
-  exit(statut);
-}
 void hote_sonde() {
   if (sondes_restantes < 0)
     return;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "plateforme/sdl_entree.h"
+#include "tests/sdl/evenements.h"
 #include "plateforme/touches.h"
 #include "tests/couche.h"
 
@@ -47,51 +48,17 @@ int code_suivant() {
 
 void pousse(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
+// A key pressed then released.
 void pousse_touche(SDL_Keycode k, Uint16 mod) {
-  SDL_Event e;
-  SDL_zero(e);
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.sym = k;
-  e.key.keysym.mod = mod;
-  pousse(e);
-  e.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  pousse(e);
-}
-
-void pousse_texte(const char* t) {
-  SDL_Event e;
-  SDL_zero(e);
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, t, sizeof e.text.text);
-  pousse(e);
-}
-
-void pousse_bouton(Uint32 type, Uint8 b, int x, int y) {
-  SDL_Event e;
-  SDL_zero(e);
-  e.type = type;
-  e.button.button = b;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  pousse(e);
-}
-
-void pousse_fenetre(Uint8 quoi) {
-  SDL_Event e;
-  SDL_zero(e);
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = quoi;
-  pousse(e);
+  pousse(clavier(SDL_KEYDOWN, k, mod));
+  pousse(clavier(SDL_KEYUP, k, mod));
 }
 
 TEST_F(FenetreSdl, LesTouchesArriventDansLaFile) {
   pousse_touche(SDLK_UP, KMOD_NONE);
-  pousse_texte("\xC3\xA9");  // é
+  pousse(texte("\xC3\xA9"));  // é
   pousse_touche(SDLK_a, KMOD_LCTRL);
-  pousse_texte("a");  // after its key's release: kept
+  pousse(texte("a"));  // after its key's release: kept
   pousse_touche(SDLK_x, KMOD_LALT);
   const int attendus[] = {TOUCHE_ETENDUE, SCAN_HAUT, 0x82, 1, 'a', TOUCHE_ETENDUE, SCAN_ALT_X};
   for (int c : attendus)
@@ -100,14 +67,9 @@ TEST_F(FenetreSdl, LesTouchesArriventDansLaFile) {
 }
 
 TEST_F(FenetreSdl, LaSourisArriveAuPilote) {
-  SDL_Event e;
-  SDL_zero(e);
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = 123;
-  e.motion.y = 45;
-  pousse(e);
+  pousse(mouvement(123, 45));
   EXPECT_TRUE(sonde_jusqua([] { return souris_x() == 123 && souris_y() == 45; }));
-  pousse_bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 200, 100);
+  pousse(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 200, 100));
   EXPECT_TRUE(sonde_jusqua([] { return souris_boutons() == 2; }));
   EXPECT_EQ(souris_x(), 200);
   EXPECT_EQ(souris_y(), 100);
@@ -117,8 +79,8 @@ TEST_F(FenetreSdl, LaSourisArriveAuPilote) {
 // each read events (the host reads them every 2 ms at most): only the hold
 // keeps the press seen for SONDES_BOUTON polls, then comes the release.
 TEST_F(FenetreSdl, UnClicBrefResteVuTenu) {
-  pousse_bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200);
-  pousse_bouton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200);
+  pousse(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
+  pousse(bouton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200));
   auto sonde = [] {
     SDL_Delay(3);
     regs_souris r = {3, 0, 0, 0};
@@ -140,11 +102,11 @@ TEST_F(FenetreSdl, UnClicBrefResteVuTenu) {
 
 // A release outside the window is never seen: the focus loss releases.
 TEST_F(FenetreSdl, LaPerteDuFocusRelache) {
-  pousse_bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+  pousse(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
   ASSERT_TRUE(sonde_jusqua([] { return souris_boutons() == 1; }));
-  pousse_fenetre(SDL_WINDOWEVENT_FOCUS_LOST);
+  pousse(fenetre(SDL_WINDOWEVENT_FOCUS_LOST));
   EXPECT_TRUE(sonde_jusqua([] { return souris_boutons() == 0; }));
-  pousse_bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10);
+  pousse(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 10));
   EXPECT_TRUE(sonde_jusqua([] { return souris_boutons() != 0; }));
   EXPECT_EQ(souris_boutons(), 2);
 }
@@ -165,12 +127,7 @@ TEST_F(FenetreSdl, LEcranAgranditEtCentreDansLaFenetre) {
   ASSERT_EQ(l, 1300);
   ASSERT_EQ(h, 1000);
 
-  SDL_Event e;
-  SDL_zero(e);
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = 10 + 2 * 300 + 1;
-  e.motion.y = 20 + 2 * 200 + 1;
-  pousse(e);
+  pousse(mouvement(10 + 2 * 300 + 1, 20 + 2 * 200 + 1));
   ASSERT_TRUE(sonde_jusqua([] { return souris_x() == 300 && souris_y() == 200; }));
   // Polls for a while more: the screen is presented at most every 16 ms.
   Uint64 fin = SDL_GetTicks64() + 100;
