@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plateforme/hote.h"
+#include "plateforme/touches.h"
 #include "tests/hotes/essai.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 using Clavier = Essai;
 
 TEST_F(Clavier, LesCodesSortentDansLOrdre) {
-  const unsigned char codes[] = {'a', 0, 0x48, 13, 0x82, 255, 0};
+  const unsigned char codes[] = {'a', TOUCHE_ETENDUE, SCAN_HAUT, TOUCHE_ENTREE, 0x82, 255, 0};
   for (unsigned char c : codes)
     clavier_pousse(c);
   for (unsigned char c : codes)

@@ -9,6 +9,7 @@
 
 #include "plateforme/hote.h"
 #include "plateforme/script.h"
+#include "plateforme/touches.h"
 #include "tests/hotes/essai.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(Application, ClicEnTroisPas) {
 TEST_F(Application, KeyEtTypeRemplissentLaFileDUnCoup) {
   lit("key a ENTER ALT-X\ntype \xc3\xa9 b\n");
   commande_applique(s.commandes[0]);
-  const int attendus[] = {'a', 13, 0, 0x2D};
+  const int attendus[] = {'a', TOUCHE_ENTREE, TOUCHE_ETENDUE, SCAN_ALT_X};
   for (int c : attendus) {
     ASSERT_FALSE(clavier_vide());
     EXPECT_EQ(getch(), c);
