@@ -1,8 +1,8 @@
 // The drawing library file: fifteen slots of fourteen lines, read word by
-// word, created when missing and rewritten whole. A damaged file never makes
-// a field overrun; a failed write never replaces the previous file.
-#include <unistd.h> // fsync
-
+// word, created when missing and replaced whole. A damaged file never makes
+// a field overrun or a later load fall out of step; a failed write never
+// replaces the previous file, and a file that cannot be read is never
+// replaced by a new one.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "app/vlt14.h"
 
 const char* const FICHIER_BIBLI = "VLT-14.DAT";
-static const char* const FICHIER_TEMPORAIRE = "VLT-14.DAT.tmp";
 
 chaine nom[NB_DESSINS], xx[NB_DESSINS], yy[NB_DESSINS], zz[NB_DESSINS];
 float tmi[NB_DESSINS], tma[NB_DESSINS], umi[NB_DESSINS], uma[NB_DESSINS];
@@ -33,7 +32,9 @@ static int blanc_lecture(int c) {
 }
 
 // The next word of f: its first 79 characters, the rest of it skipped.
-// 0 once the file has ended.
+// 0 once the file has ended. A NUL byte cannot stand in a text: it is left
+// out of the word, and a word of NUL bytes alone is an empty word, so that
+// each word stays one field and a save writes back the fields in their places.
 static int lit_mot(FILE* f, char* mot) {
   int c;
   do
@@ -43,23 +44,25 @@ static int lit_mot(FILE* f, char* mot) {
     return 0;
   size_t n = 0;
   for (; c != EOF && !blanc_lecture(c); c = fgetc(f))
-    if (n < sizeof(chaine) - 1)
+    if (c != 0 && n < sizeof(chaine) - 1)
       mot[n++] = static_cast<char>(c);
   mot[n] = 0;
   return 1;
 }
 
+// An empty word is an empty text: "VIDE", as the program writes it.
 static void lit_texte(FILE* f, char* dst) {
-  if (!lit_mot(f, dst))
+  if (!lit_mot(f, dst) || dst[0] == 0)
     copie(dst, "VIDE", sizeof(chaine));
 }
 
-// A word that does not start with a number gives the end-of-file value.
+// A word that does not start with a number gives the end-of-file value; a
+// number beyond the float range the largest float of its sign.
 static float lit_float(FILE* f, float fin) {
   chaine mot;
   if (!lit_mot(f, mot) || longueur_nombre(mot) == 0)
     return fin;
-  return static_cast<float>(lit_nombre(mot));
+  return en_float(lit_nombre(mot));
 }
 
 // An integer the 16-bit field cannot hold saturates.
@@ -95,23 +98,16 @@ static void ecrit_dessin(FILE* f, int k) {
   fprintf(f, "%d\r\n", DESS[k]);
 }
 
-// The whole library goes to a file beside the old one, which it replaces only
-// once it is completely written and on the disk.
-static int ecrit_bibli() {
-  FILE* f = fopen(FICHIER_TEMPORAIRE, "wb");
-  if (f == nullptr)
+// The whole library goes to a file of its own beside the old one, which it
+// replaces only once it is completely written and on the disk.
+int sauve_bibli() {
+  remplacement r;
+  if (!remplace_debut(FICHIER_BIBLI, r))
     return 0;
   for (int k = 0; k < NB_DESSINS; k++)
-    ecrit_dessin(f, k);
-  int ok = fflush(f) == 0 && ferror(f) == 0 && fsync(fileno(f)) == 0;
-  ok = fclose(f) == 0 && ok;
-  if (ok && rename(FICHIER_TEMPORAIRE, FICHIER_BIBLI) == 0)
-    return 1;
-  remove(FICHIER_TEMPORAIRE);
-  return 0;
+    ecrit_dessin(r.f, k);
+  return remplace_fin(r);
 }
-
-int sauve_bibli() { return ecrit_bibli(); }
 
 // A new library: texts "VIDE", ranges of 0 and 0 divisions.
 static void bibli_vide() {
@@ -126,17 +122,18 @@ static void bibli_vide() {
 }
 
 int charge_bibli() {
-  FILE* f = fopen(FICHIER_BIBLI, "rb");
-  if (f == nullptr) {
+  remplace_nettoie(FICHIER_BIBLI);
+  FILE* f = nullptr;
+  int lu = fichier_lit(FICHIER_BIBLI, &f);
+  if (lu == FICHIER_ILLISIBLE)
+    return BIBLI_ILLISIBLE;
+  if (lu == FICHIER_ABSENT) {
     bibli_vide();
-    if (!ecrit_bibli())
-      return 0;
-    f = fopen(FICHIER_BIBLI, "rb");
-    if (f == nullptr)
-      return 0;
+    if (!sauve_bibli() || fichier_lit(FICHIER_BIBLI, &f) != FICHIER_LU)
+      return BIBLI_NON_CREEE;
   }
   for (int k = 0; k < NB_DESSINS; k++)
     lit_dessin(f, k);
   fclose(f);
-  return 1;
+  return BIBLI_CHARGEE;
 }

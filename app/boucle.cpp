@@ -45,8 +45,9 @@ static void trace_demande() {
     autoxy(y, 0, 0);
   if (dimension == 2 && allume(B_AUTOX))
     autoxy(x, 1, 0);
-  if (dimension == 3 && allume(B_AUTOY))
-    autoz(x, y, z);
+  // A framing cancelled cancels the plot it was for.
+  if (dimension == 3 && allume(B_AUTOY) && !autoz(x, y, z))
+    return;
   trace();
 }
 

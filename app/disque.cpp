@@ -39,10 +39,13 @@ void boutons_disque() {
 }
 
 // The disk message over a cleared screen, in the colour and centring the
-// last label left; waits for one key.
+// last label left; waits for one key pressed once it shows: the keys typed
+// before would dismiss it unseen.
 static void message_disque() {
   cleardevice();
   outtextxy(320, 240, "Impossible d'\202crire sur le disque.");
+  while (kbhit() != 0)
+    getch();
   getch();
 }
 
@@ -95,8 +98,15 @@ static void choisit(int n, int& num) {
   inverse(bt, static_cast<unsigned char>(n));
 }
 
-static void ouvre() {
-  if (!charge_bibli()) {
+// 0 when the library exists but cannot be read: the message has been shown
+// and nothing else has changed.
+static int ouvre() {
+  int lu = charge_bibli();
+  if (lu == BIBLI_ILLISIBLE) {
+    message_disque();
+    return 0;
+  }
+  if (lu == BIBLI_NON_CREEE) {
     message_disque();
     fputs("Abnormal program termination\r\n", stderr);
     termine(3);
@@ -107,6 +117,7 @@ static void ouvre() {
   montre_formules(0, 0);
   bt[D_SLOT0].etat = 1;
   affiche(bt);
+  return 1;
 }
 
 void exporte(int k) {
@@ -143,7 +154,8 @@ static void ferme(int n, int old_dim, unsigned char auto_x, unsigned char auto_y
 
 void disque() {
   unsigned char auto_x = bt[B_AUTOX].etat, auto_y = bt[B_AUTOY].etat;
-  ouvre();
+  if (!ouvre())
+    return;
   int old_dim = dimension;
   dimension = 0;
   int num = D_SLOT0;

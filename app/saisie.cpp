@@ -156,8 +156,10 @@ static const champ_nombre champs[] = {
     {B_UMAX, "umax="},
 };
 
+// A number beyond the float range is taken as the largest float of its sign,
+// and Div as the largest 16-bit count: no entry stores an infinite value.
 static void range_valeur(int nm_bt, double v) {
-  float f = static_cast<float>(v);
+  float f = en_float(v);
   switch (nm_bt) {
     case B_XMIN: fenetre(f, fen_y1, fen_x2, fen_y2); break;
     case B_XMAX: fenetre(fen_x1, fen_y1, f, fen_y2); break;

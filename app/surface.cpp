@@ -158,13 +158,16 @@ static void cadre_point(cadre& c) {
 
 // Samples t and u by running sums, for the bounding box alone (c null) or
 // for the framing. A step that no longer moves the running value ends its
-// loop, so that narrow and empty ranges end too.
-static void balaye(int divisions, cadre* c) {
+// loop, so that narrow and empty ranges end too. The framing reads the mouse
+// once per value of t and stops at "Annuler": 0 then, 1 once done.
+static int balaye(int divisions, cadre* c) {
   xmin = ymin = zmin = MAX;
   xmax = ymax = zmax = MIN;
   long double pas_t = (static_cast<long double>(t_max) - t_min) / divisions;
   long double pas_u = (static_cast<long double>(u_max) - u_min) / divisions;
   for (float t = t_min; t <= t_max;) {
+    if (c != nullptr && num_bout(bt) == B_QUITTER)
+      return 0;
     for (float u = u_min; u <= u_max;) {
       setvar('t', t);
       setvar('u', u);
@@ -185,6 +188,7 @@ static void balaye(int divisions, cadre* c) {
       break;
     t = tn;
   }
+  return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -345,6 +349,7 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
   // A number of divisions below 1 (from a library file) draws nothing.
   if (nbr < 1)
     return;
+  travail_debut();
   ordonne(t_min, t_max);
   ordonne(u_min, u_max);
   chaine textes[3];
@@ -372,26 +377,49 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
   etiquette(B_QUITTER, "Quitter");
   restore(bt, B_QUITTER);
   detruit_surface();
+  travail_fin();
 }
 
 // ---------------------------------------------------------------------------
 // Automatic framing
 // ---------------------------------------------------------------------------
 
-void autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
+// The bounding box as it stands, to be put back when a framing is cancelled.
+struct boite {
+  float x1, x2, y1, y2, z1, z2;
+};
+
+int autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
   if (strlen(fx_texte) <= PREFIXE_3D || strlen(fy_texte) <= PREFIXE_3D ||
       strlen(fz_texte) <= PREFIXE_3D)
-    return;
+    return 1;
   // Sampling runs by `pas` itself: a count below 1 (from a library file)
   // would never end, so it frames nothing.
   if (pas < 1)
-    return;
+    return 1;
+  travail_debut();
   init_erreur();
   chaine textes[3];
   construit_surface(fx_texte, fy_texte, fz_texte, textes);
+  const boite avant = {xmin, xmax, ymin, ymax, zmin, zmax};
   cadre c = {MAX, MIN, MAX, MIN};
-  balaye(pas, &c);
+  // Up to 32767 divisions a side come from a library: long enough to cancel.
+  etiquette(B_QUITTER, "Annuler");
+  restore(bt, B_QUITTER);
+  int fini = balaye(pas, &c);
+  if (!fini)
+    change(bt, B_QUITTER);
+  etiquette(B_QUITTER, "Quitter");
+  restore(bt, B_QUITTER);
   detruit_surface();
+  if (!fini) {
+    xmin = avant.x1, xmax = avant.x2, ymin = avant.y1, ymax = avant.y2;
+    zmin = avant.z1, zmax = avant.z2;
+    travail_fin();
+    return 0;
+  }
   fenetre(c.X_min, c.Y_min, c.X_max, c.Y_max);
   MAJ_FEN(1);
+  travail_fin();
+  return 1;
 }

@@ -59,6 +59,7 @@ static void comble(float t) {
 }
 
 void trace_2d(const char* fx_texte, const char* fy_texte) {
+  travail_debut();
   if (bt[B_ORTHO].etat != 0)
     orthonorme(0);
   init_erreur();
@@ -105,6 +106,7 @@ void trace_2d(const char* fx_texte, const char* fy_texte) {
   restore(bt, B_QUITTER);
   detruit(fx);
   detruit(fy);
+  travail_fin();
 }
 
 // One sampling pass of the framing: the smallest and largest values of f
@@ -133,6 +135,7 @@ static void passe(fonction f, long double pas_t, float& mini, float& maxi) {
 void autoxy(const char* f, int num, int axes) {
   if (strlen(f) <= PREFIXE_2D)
     return;
+  travail_debut();
   init_erreur();
   chaine texte;
   copie(texte, f + PREFIXE_2D, sizeof texte);
@@ -167,4 +170,5 @@ void autoxy(const char* f, int num, int axes) {
       restore(bt, B_TRACE);
     dessine_axes();
   }
+  travail_fin();
 }

@@ -99,8 +99,9 @@ int contour(int color, int mode);
 void sort(unsigned l, unsigned r);
 // Draws the surface of the three formula strings in the mode `dessin`.
 void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz_texte);
-// Fits the window and the bounding box to the surface of the three strings.
-void autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte);
+// Fits the window and the bounding box to the surface of the three strings;
+// "Annuler" stops it (0), the window and the box then as they were.
+int autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte);
 
 // ---------------------------------------------------------------------------
 // Information screen and pointer readout
@@ -130,13 +131,20 @@ extern float ymi[NB_DESSINS], yma[NB_DESSINS]; // window, vertical
 extern short PAS[NB_DESSINS];        // divisions of each slot, while the dialog runs
 extern short DESS[NB_DESSINS];       // rendering mode of each slot, likewise
 
-// Reads the library, creating a file of fifteen empty slots when there is
-// none; 0 when no file can be created or read back.
+// What charge_bibli did.
+enum { BIBLI_NON_CREEE = 0, BIBLI_CHARGEE = 1, BIBLI_ILLISIBLE = 2 };
+// Reads the library, first removing what killed saves left. BIBLI_CHARGEE;
+// BIBLI_NON_CREEE when there was no file and none could be created or read
+// back; BIBLI_ILLISIBLE when the file exists but cannot be read (no right to
+// it, not a regular file): it is then left untouched and memory too.
 int charge_bibli();
-// Writes the whole library beside the file, then puts it in its place; 0 when
-// it could not be written (the old file is then left as it was).
+// Writes the whole library to a file of its own beside the library (through
+// its links), then puts it in its place; 0 when it could not be written or
+// the library may not be replaced (the old file is then left as it was).
 int sauve_bibli();
-// The library dialog; gives the main panel back in bt when it returns.
+// The library dialog; gives the main panel back in bt when it returns. A
+// library that cannot be read shows the disk message and returns at once,
+// the working state and the main panel as they were.
 void disque();
 void boutons_disque();       // the dialog's 22 buttons in bt
 // Slot k into the working state: formulas, ranges, divisions, rendering mode,

@@ -19,12 +19,16 @@ void clavier_remet() {
 
 const unsigned FILE_TAILLE = sizeof file.codes;
 
-void clavier_pousse(unsigned char code) {
-  if (file.nombre == FILE_TAILLE)
+void clavier_pousse_touche(const unsigned char* codes, int n) {
+  if (n < 1 || static_cast<unsigned>(n) > FILE_TAILLE - file.nombre)
     return;
-  file.codes[(file.tete + file.nombre) % FILE_TAILLE] = code;
-  file.nombre++;
+  for (int i = 0; i < n; i++) {
+    file.codes[(file.tete + file.nombre) % FILE_TAILLE] = codes[i];
+    file.nombre++;
+  }
 }
+
+void clavier_pousse(unsigned char code) { clavier_pousse_touche(&code, 1); }
 
 int clavier_vide() { return file.nombre == 0; }
 

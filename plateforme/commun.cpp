@@ -3,6 +3,7 @@
 // reach an undefined conversion or write past a buffer.
 #include "plateforme/hote.h"
 
+#include <cfloat>  // FLT_MAX
 #include <cmath>   // isnan, trunc
 #include <cstdio>  // fprintf
 #include <cstdlib> // abort
@@ -60,6 +61,11 @@ void verifie_echec(const char* condition, const char* fichier, int ligne) {
 
 void termine(int statut) { hote_fin(nullptr, statut); }
 
+int au_travail = 0;
+
+void travail_debut() { au_travail = 1; }
+void travail_fin() { au_travail = 0; }
+
 void couche_remet() {
   graphe_remet();
   texte_remet();
@@ -67,4 +73,15 @@ void couche_remet() {
   clavier_remet();
   ecran_dessins = 0;
   sondes = 0;
+  au_travail = 0;
+}
+
+float en_float(double v) {
+  if (std::isnan(v))
+    return 0;
+  if (v >= static_cast<double>(FLT_MAX))
+    return FLT_MAX;
+  if (v <= -static_cast<double>(FLT_MAX))
+    return -FLT_MAX;
+  return static_cast<float>(v);
 }

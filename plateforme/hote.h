@@ -30,6 +30,7 @@ void hote_sonde();
 extern unsigned char ecran[ECRAN_H][ECRAN_L]; // palette index of every pixel
 extern unsigned long ecran_dessins;           // count of pixel-writing calls
 extern unsigned long sondes;                  // count of polls so far
+extern int au_travail;                        // 1 while the program works, 0 while it waits
 
 // The colour palette index i shows now, components 0..63.
 void couleur_index(int i, unsigned char rgb[3]);
@@ -56,6 +57,9 @@ void souris_limites(int* x_min, int* y_min, int* x_max, int* y_max);
 
 // Keyboard queue.
 void clavier_pousse(unsigned char code);   // a full queue drops the code
+// The n codes of one key (1, or 2 for an extended key: 0 and its scan code),
+// queued whole or not at all: a full queue never keeps half of a key.
+void clavier_pousse_touche(const unsigned char* codes, int n);
 int clavier_vide();
 
 // Code page 850 against Unicode.

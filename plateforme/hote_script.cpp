@@ -80,7 +80,7 @@ static void ecrit(const char* fichier) {
 }
 
 void hote_sonde() {
-  horaire_sonde(rejeu, ecran_dessins);
+  horaire_sonde(rejeu, ecran_dessins, au_travail);
   for (long i; (i = horaire_prend(rejeu)) >= 0;) {
     if (static_cast<size_t>(i) == le_script.commandes.size()) {
       if (options.png != nullptr)

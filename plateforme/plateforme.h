@@ -6,6 +6,7 @@
 
 #include <cfloat>  // LDBL_MANT_DIG
 #include <cstddef> // size_t
+#include <cstdio>  // FILE
 
 // ---------------------------------------------------------------------------
 // Shared types and helpers
@@ -18,6 +19,9 @@ typedef char chaine[80]; // a text of at most 79 code page 850 bytes and its zer
 long tronque(long double v, long bas, long haut);
 // tronque into the 16-bit signed range of pixel coordinates and int fields.
 short tronque16(long double v);
+// v in single precision, saturated to the largest finite floats; NaN gives 0.
+// Every value typed or read from a file goes through it: none is infinite.
+float en_float(double v);
 
 // Copies at most taille-1 bytes of src and always ends dst with a zero.
 void copie(char* dst, const char* src, size_t taille);
@@ -41,6 +45,12 @@ static_assert(LDBL_MANT_DIG > DBL_MANT_DIG, "long double must be wider than doub
 // Ends the process with an exit status, as the old system's exit did; the
 // host lets go of the window or the files it holds first.
 [[noreturn]] void termine(int statut);
+
+// The program works (a plot, a surface drawing, a framing) from travail_debut
+// to travail_fin, and otherwise waits for the user; its polls mean the one or
+// the other to the host. Not nested: the end of any work is the end.
+void travail_debut();
+void travail_fin();
 
 // ---------------------------------------------------------------------------
 // Graphics device
@@ -107,6 +117,39 @@ void outtextxy(int x, int y, const char* texte);
 void outtext(const char* texte);
 int textwidth(const char* texte);
 int textheight(const char* texte);
+
+// ---------------------------------------------------------------------------
+// Files read whole and replaced whole
+// ---------------------------------------------------------------------------
+
+const int CHEMIN_MAX = 4096; // bytes of a path, its zero included
+
+// What fichier_lit found.
+enum { FICHIER_LU = 0, FICHIER_ABSENT = 1, FICHIER_ILLISIBLE = 2 };
+// Opens nom for reading, never blocking: FICHIER_LU with *f for a regular file
+// that can be read; FICHIER_ABSENT when there is no file of that name (or a
+// link to none); FICHIER_ILLISIBLE for anything else: no right to read it, a
+// folder, a fifo, a device.
+int fichier_lit(const char* nom, FILE** f);
+
+// A file being replaced: its new content goes to r.f.
+struct remplacement {
+  FILE* f = nullptr;       // the temporary file, open for writing
+  char cible[CHEMIN_MAX];  // the file replaced, every link followed
+  char temp[CHEMIN_MAX];   // the temporary file beside it
+};
+// Starts replacing nom: a new temporary file, created exclusively beside the
+// file that nom leads to through its links, with that file's mode and owner.
+// 0 when nom is not a regular file, may not be written by the user, or no
+// temporary file can be made there.
+int remplace_debut(const char* nom, remplacement& r);
+// Puts the written content on the disk and in the place of the old file; 1
+// when done. 0 otherwise: the old file is then as it was, the temporary file
+// removed. Either way r is closed.
+int remplace_fin(remplacement& r);
+// Removes the temporary files that replacements of nom killed before their
+// end left behind; never one that a replacement still writes.
+void remplace_nettoie(const char* nom);
 
 // ---------------------------------------------------------------------------
 // Mouse driver: one call per service, like the software interrupt it stands for

@@ -339,10 +339,12 @@ void horaire_debut(horaire& h, const script& s, unsigned long long tenue,
   h.dessins = dessins;
 }
 
-// Drawing between the poll before and this one breaks the stillness.
-void horaire_sonde(horaire& h, unsigned long dessins) {
+// Drawing between the poll before and this one breaks the stillness, and so
+// does a poll made while the program works: stillness is the program
+// waiting for the user.
+void horaire_sonde(horaire& h, unsigned long dessins, int travail) {
   h.depuis++;
-  if (dessins != h.dessins)
+  if (dessins != h.dessins || travail)
     h.calme = 0;
   else
     h.calme++;
@@ -375,8 +377,13 @@ void commande_applique(const commande& c) {
     case CMD_DOWN: souris_presse(static_cast<unsigned char>(c.x)); break;
     case CMD_UP: souris_presse(0); break;
     case CMD_TOUCHES:
-      for (char k : c.texte)
-        clavier_pousse(static_cast<unsigned char>(k));
+      // An extended key is 0 and its scan code: both go in as one key.
+      for (size_t i = 0; i < c.texte.size();) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(c.texte.data() + i);
+        int n = p[0] == TOUCHE_ETENDUE && i + 1 < c.texte.size() ? 2 : 1;
+        clavier_pousse_touche(p, n);
+        i += static_cast<size_t>(n);
+      }
       break;
     default: break;
   }

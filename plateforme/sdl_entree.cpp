@@ -119,8 +119,7 @@ void cadrage_point(const cadrage& c, int px, int py, int* x, int* y) {
 
 static void touche(entree_sdl& s, const SDL_KeyboardEvent& e) {
   touche_sdl t = touche_codes(e.keysym.sym, e.keysym.mod);
-  for (int i = 0; i < t.n; i++)
-    clavier_pousse(t.codes[i]);
+  clavier_pousse_touche(t.codes, t.n);
   s.saute_texte = t.saute_texte;
 }
 

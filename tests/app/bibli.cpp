@@ -1,17 +1,31 @@
 // The library file: the new file's bytes, damaged and short files, the
-// formats of the fields, a round trip, and a save that cannot be written.
+// formats of the fields, a round trip; files that cannot be read or written,
+// links, NUL bytes, planted and left-over temporary files, two instances
+// saving at once, and saves killed half-way.
+#include <dirent.h>    // opendir
+#include <fcntl.h>     // open
 #include <gtest/gtest.h>
-#include <sys/stat.h>  // mkdir
-#include <unistd.h>    // chdir
+#include <sys/file.h>  // flock
+#include <sys/stat.h>  // mkdir, mkfifo, chmod
+#include <sys/wait.h>  // waitpid
+#include <unistd.h>    // chdir, symlink, fork
 
+#include <algorithm>
+#include <cfloat>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/vlt14.h"
 #include "tests/app/essai.h"
+#include "tests/sans_droits.h"
 
 namespace {
 
@@ -49,7 +63,7 @@ struct Bibli : Essai {
 };
 
 TEST_F(Bibli, NouveauFichier) {
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   std::string un = emplacement("VIDE", "VIDE", "VIDE", "VIDE",
                                "0.000000\r\n0.000000\r\n0.000000\r\n0.000000\r\n"
                                "0.000000\r\n0.000000\r\n0.000000\r\n0.000000\r\n", 0, 0);
@@ -63,7 +77,7 @@ TEST_F(Bibli, NouveauFichier) {
 
 TEST_F(Bibli, FichierVide) {
   ecrit("");
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   for (int k = 0; k < 15; k++) {
     EXPECT_STREQ(zz[k], "VIDE");
     EXPECT_EQ(tmi[k], -10);
@@ -81,7 +95,7 @@ TEST_F(Bibli, FichierCourtApresLaCinquiemeLigneDeLEmplacement3) {
                      "5.000000\r\n6.000000\r\n7.000000\r\n8.000000\r\n", 9, 1);
   s += "trois\r\nx(t,u)=T\r\ny(t,u)=U\r\nz(t,u)=0\r\n-2.500000\r\n";
   ecrit(s);
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   EXPECT_EQ(PAS[2], 9);
   EXPECT_STREQ(nom[3], "trois");
   EXPECT_STREQ(zz[3], "z(t,u)=0");
@@ -97,7 +111,7 @@ TEST_F(Bibli, MotsSurUneLigneTropLongsOuNonNumeriques) {
   ecrit("a b c d 1 2 3 4 5 6 7 8 9 1\r\n" +                // slot 0 on one line
         long_mot + " x y z abc 2 3 4 5 6 7 8 99999 -99999\r\n"  // slot 1
         "n x y z 1.5e1 1e39 .5 -.25 +3 0.0000001 -0.0000001 7 12.7 x1\r\n");
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   EXPECT_STREQ(nom[0], "a");
   EXPECT_EQ(yma[0], 8);
   EXPECT_EQ(DESS[0], 1);
@@ -108,6 +122,7 @@ TEST_F(Bibli, MotsSurUneLigneTropLongsOuNonNumeriques) {
   EXPECT_EQ(PAS[1], 32767) << "saturated";
   EXPECT_EQ(DESS[1], -32768);
   EXPECT_EQ(tmi[2], 15);
+  EXPECT_EQ(tma[2], FLT_MAX) << "beyond the float range: the largest float";
   EXPECT_EQ(umi[2], 0.5f);
   EXPECT_EQ(uma[2], -0.25f);
   EXPECT_EQ(xmi[2], 3);
@@ -116,12 +131,15 @@ TEST_F(Bibli, MotsSurUneLigneTropLongsOuNonNumeriques) {
   ASSERT_TRUE(sauve_bibli());
   std::string s = lit(FICHIER_BIBLI);
   EXPECT_NE(s.find("\r\n0.000000\r\n-0.000000\r\n7.000000\r\n"), std::string::npos);
-  EXPECT_NE(s.find("\r\ninf\r\n"), std::string::npos) << "1e39 does not fit a float";
+  EXPECT_NE(s.find("\r\n340282346638528859811704183484516925440.000000\r\n"), std::string::npos)
+      << "1e39 does not fit a float: saved as the largest one";
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_EQ(tma[2], FLT_MAX) << "and read back as it";
 }
 
 TEST_F(Bibli, AllerRetourDeChaqueChamp) {
   ecrit("");
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   for (int k = 0; k < 15; k++) {
     snprintf(nom[k], sizeof nom[k], "nom%d\202", k);
     snprintf(xx[k], sizeof xx[k], "x(t)=T*%d", k);
@@ -134,7 +152,7 @@ TEST_F(Bibli, AllerRetourDeChaqueChamp) {
   }
   ASSERT_TRUE(sauve_bibli());
   std::string premier = lit(FICHIER_BIBLI);
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   EXPECT_STREQ(nom[7], "nom7\202");
   EXPECT_STREQ(xx[3], "x(t)=T*3");
   EXPECT_STREQ(zz[1], "VIDE");
@@ -149,29 +167,313 @@ TEST_F(Bibli, AllerRetourDeChaqueChamp) {
 
 TEST_F(Bibli, LignesEnTropDisparaissent) {
   ecrit("");
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   ASSERT_TRUE(sauve_bibli());
   std::string propre = lit(FICHIER_BIBLI);
   ecrit(propre + "en\r\ntrop\r\n");
-  ASSERT_TRUE(charge_bibli());
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   ASSERT_TRUE(sauve_bibli());
   EXPECT_EQ(lit(FICHIER_BIBLI), propre);
 }
 
+// ---------------------------------------------------------------------------
+// Hostile files: what cannot be read or written, links, odd bytes, rivals
+// ---------------------------------------------------------------------------
+
+// Every name in the current folder but . and .., sorted.
+std::vector<std::string> entrees() {
+  std::vector<std::string> v;
+  DIR* d = opendir(".");
+  for (struct dirent* e; d != nullptr && (e = readdir(d)) != nullptr;)
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+      v.push_back(e->d_name);
+  if (d != nullptr)
+    closedir(d);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+mode_t mode_de(const char* chemin) {
+  struct stat st;
+  return lstat(chemin, &st) == 0 ? st.st_mode : 0;
+}
+
+void vide_dossier() { ASSERT_EQ(std::system("rm -rf ./* ./.[!.]*"), 0); }
+
+// Runs f as a user without privileges; the test is skipped where none can be had.
+#define SANS_DROITS(f)                                                            \
+  do {                                                                            \
+    int r_ = sans_droits(f);                                                      \
+    if (r_ == SANS_DROITS_IMPOSSIBLE)                                             \
+      GTEST_SKIP() << "no user without privileges to run as (setuid to nobody failed)"; \
+    resultat = r_;                                                                \
+  } while (0)
+
+struct cas_fichier {
+  const char* quoi;
+  std::function<void()> prepare; // makes VLT-14.DAT (and what it needs) in the folder
+};
+
+const cas_fichier illisibles[] = {
+    {"a folder", [] { mkdir(FICHIER_BIBLI, 0755); }},
+    {"a fifo", [] { mkfifo(FICHIER_BIBLI, 0644); }},
+    {"a link to a device", [] { symlink("/dev/zero", FICHIER_BIBLI); }},
+    {"links that loop", [] { symlink("boucle", FICHIER_BIBLI); symlink(FICHIER_BIBLI, "boucle"); }},
+};
+
+TEST_F(Bibli, UnFichierIllisibleNEstJamaisRemplace) {
+  for (const cas_fichier& c : illisibles) {
+    vide_dossier();
+    c.prepare();
+    std::vector<std::string> avant = entrees();
+    mode_t mode = mode_de(FICHIER_BIBLI);
+    copie(nom[0], "memoire", sizeof nom[0]);
+    EXPECT_EQ(charge_bibli(), BIBLI_ILLISIBLE) << c.quoi;
+    EXPECT_STREQ(nom[0], "memoire") << c.quoi << ": the library in memory untouched";
+    EXPECT_EQ(entrees(), avant) << c.quoi << ": nothing created";
+    EXPECT_EQ(mode_de(FICHIER_BIBLI), mode) << c.quoi;
+  }
+}
+
+// A file of mode 000, or another user's private file in a shared folder.
+TEST_F(Bibli, UnFichierSansDroitDeLectureNEstJamaisRemplace) {
+  for (unsigned mode : {0000u, 0600u}) {
+    vide_dossier();
+    ecrit("prive\r\n");
+    chmod(FICHIER_BIBLI, mode);
+    donne_dossier(dossier, 0777);
+    int resultat = -1;
+    SANS_DROITS([] { return charge_bibli(); });
+    EXPECT_EQ(resultat, BIBLI_ILLISIBLE) << "mode " << mode;
+    EXPECT_EQ(lit(FICHIER_BIBLI), "prive\r\n");
+    EXPECT_EQ(mode_de(FICHIER_BIBLI) & 07777, mode);
+    EXPECT_EQ(entrees(), std::vector<std::string>{FICHIER_BIBLI});
+  }
+}
+
+const cas_fichier non_remplacables[] = {
+    {"a folder", [] { mkdir(FICHIER_BIBLI, 0755); }},
+    {"a fifo", [] { mkfifo(FICHIER_BIBLI, 0644); }},
+    {"a link into a folder that does not exist", [] { symlink("nulle/part", FICHIER_BIBLI); }},
+};
+
 TEST_F(Bibli, SauvegardeImpossibleGardeLAncienFichier) {
+  for (const cas_fichier& c : non_remplacables) {
+    vide_dossier();
+    c.prepare();
+    std::vector<std::string> avant = entrees();
+    mode_t mode = mode_de(FICHIER_BIBLI);
+    EXPECT_FALSE(sauve_bibli()) << c.quoi;
+    EXPECT_EQ(entrees(), avant) << c.quoi << ": no file left behind";
+    EXPECT_EQ(mode_de(FICHIER_BIBLI), mode) << c.quoi;
+  }
+  // A folder where the library cannot be replaced: the name its new copy
+  // would once take does not stand in the way any more.
+  vide_dossier();
   ecrit("garde\r\n");
-  ASSERT_TRUE(charge_bibli());
-  copie(nom[0], "change", sizeof nom[0]);
-  // A folder where the new file would go: no one, root included, can write it.
   ASSERT_EQ(mkdir("VLT-14.DAT.tmp", 0700), 0);
-  EXPECT_FALSE(sauve_bibli());
-  EXPECT_EQ(lit(FICHIER_BIBLI), "garde\r\n");
-  EXPECT_STREQ(nom[0], "change") << "the library stays in memory";
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_TRUE(sauve_bibli());
+  EXPECT_TRUE(S_ISDIR(mode_de("VLT-14.DAT.tmp")));
+}
+
+// A library the user may not write, and a folder the user may not write.
+TEST_F(Bibli, SansDroitDEcritureLaSauvegardeEchoue) {
+  for (unsigned dossier_mode : {0777u, 0555u}) {
+    vide_dossier();
+    ecrit("garde\r\n");
+    unsigned mode = dossier_mode == 0777 ? 0444 : 0666;
+    chmod(FICHIER_BIBLI, mode);
+    donne_dossier(dossier, dossier_mode);
+    int resultat = -1;
+    SANS_DROITS([] {
+      if (charge_bibli() != BIBLI_CHARGEE)
+        return 2;
+      copie(nom[0], "change", sizeof nom[0]);
+      return sauve_bibli();
+    });
+    donne_dossier(dossier, 0700);
+    EXPECT_EQ(resultat, 0) << "folder " << dossier_mode << ", file " << mode;
+    EXPECT_EQ(lit(FICHIER_BIBLI), "garde\r\n");
+    EXPECT_EQ(mode_de(FICHIER_BIBLI) & 07777, mode);
+    EXPECT_EQ(entrees(), std::vector<std::string>{FICHIER_BIBLI});
+  }
 }
 
 TEST_F(Bibli, CreationImpossible) {
-  ASSERT_EQ(mkdir("VLT-14.DAT.tmp", 0700), 0);
-  EXPECT_FALSE(charge_bibli());
+  ASSERT_EQ(symlink("nulle/part", FICHIER_BIBLI), 0);
+  EXPECT_EQ(charge_bibli(), BIBLI_NON_CREEE);
+  vide_dossier();
+  donne_dossier(dossier, 0555);
+  int resultat = -1;
+  SANS_DROITS([] { return charge_bibli(); });
+  donne_dossier(dossier, 0700);
+  EXPECT_EQ(resultat, BIBLI_NON_CREEE) << "a folder the user may not write";
+  EXPECT_TRUE(entrees().empty());
+}
+
+// A NUL byte is left out of its word; a word of NUL bytes alone is an empty
+// field. Each word stays one field, so what is saved reads back the same.
+TEST_F(Bibli, LesOctetsNulsGardentLesChampsALeurPlace) {
+  const std::string n(1, '\0');
+  std::string s = n + "\r\nx(t)=" + n + "T\r\n" + n + n + "\r\nVIDE\r\n1" + n + ".5\r\n" + n +
+                  "\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n1\r\n" +
+                  emplacement("suivant", "x(t)=U", "y(t)=U", "VIDE",
+                              "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", 5, 2);
+  ecrit(s);
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_STREQ(nom[0], "VIDE");
+  EXPECT_STREQ(xx[0], "x(t)=T");
+  EXPECT_STREQ(yy[0], "VIDE");
+  EXPECT_EQ(tmi[0], 1.5f);
+  EXPECT_EQ(tma[0], 10) << "a word of NUL bytes where a number belongs";
+  EXPECT_EQ(PAS[0], 9);
+  EXPECT_EQ(DESS[0], 1);
+  EXPECT_STREQ(nom[1], "suivant") << "the next slot in its place";
+  EXPECT_EQ(PAS[1], 5);
+  ASSERT_TRUE(sauve_bibli());
+  std::string premier = lit(FICHIER_BIBLI);
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_STREQ(nom[1], "suivant");
+  EXPECT_EQ(DESS[1], 2);
+  ASSERT_TRUE(sauve_bibli());
+  EXPECT_EQ(lit(FICHIER_BIBLI), premier);
+}
+
+TEST_F(Bibli, LaSauvegardePasseParLesLiens) {
+  ASSERT_EQ(mkdir("ailleurs", 0755), 0);
+  std::ofstream("ailleurs/bibli.dat", std::ios::binary) << "loin\r\n";
+  ASSERT_EQ(symlink("bibli.dat", "ailleurs/lien"), 0);
+  ASSERT_EQ(symlink("ailleurs/lien", FICHIER_BIBLI), 0);  // two links, both relative
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_STREQ(nom[0], "loin");
+  copie(nom[0], "nouveau", sizeof nom[0]);
+  ASSERT_TRUE(sauve_bibli());
+  EXPECT_TRUE(S_ISLNK(mode_de(FICHIER_BIBLI)));
+  EXPECT_TRUE(S_ISLNK(mode_de("ailleurs/lien")));
+  EXPECT_EQ(lit("ailleurs/bibli.dat").substr(0, 9), "nouveau\r\n") << "the target replaced";
+  ASSERT_EQ(chdir("ailleurs"), 0);
+  EXPECT_EQ(entrees(), (std::vector<std::string>{"bibli.dat", "lien"})) << "no file left";
+  ASSERT_EQ(chdir(".."), 0);
+  // A link to a file that does not exist yet: the file is made where it leads.
+  ASSERT_EQ(unlink(FICHIER_BIBLI), 0);
+  ASSERT_EQ(symlink("ailleurs/neuf.dat", FICHIER_BIBLI), 0);
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_TRUE(S_ISLNK(mode_de(FICHIER_BIBLI)));
+  EXPECT_TRUE(S_ISREG(mode_de("ailleurs/neuf.dat")));
+}
+
+TEST_F(Bibli, LeModeEtLeProprietaireSontGardes) {
+  mode_t masque = umask(022);
+  umask(masque);
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_EQ(mode_de(FICHIER_BIBLI) & 07777, 0666 & ~masque) << "a new file as a creation makes it";
+  for (mode_t mode : {0600, 0640, 0604}) {
+    ASSERT_EQ(chmod(FICHIER_BIBLI, mode), 0);
+    ASSERT_TRUE(sauve_bibli());
+    EXPECT_EQ(mode_de(FICHIER_BIBLI) & 07777, mode);
+  }
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(FICHIER_BIBLI, 65534, 65534), 0);
+    ASSERT_TRUE(sauve_bibli());
+    struct stat st;
+    ASSERT_EQ(stat(FICHIER_BIBLI, &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << "the owner kept where the process may";
+    EXPECT_EQ(st.st_gid, 65534u);
+  }
+}
+
+TEST_F(Bibli, UnTemporairePlanteNEstJamaisSuivi) {
+  std::ofstream("victime", std::ios::binary) << "intact";
+  ASSERT_EQ(symlink("victime", "VLT-14.DAT.tmp"), 0);
+  ASSERT_EQ(symlink("victime", "VLT-14.DAT.tmp-AAAAAA"), 0);  // named like a save's own
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  ASSERT_TRUE(sauve_bibli());
+  EXPECT_EQ(lit("victime"), "intact");
+  EXPECT_TRUE(S_ISREG(mode_de(FICHIER_BIBLI)));
+  EXPECT_TRUE(S_ISLNK(mode_de("VLT-14.DAT.tmp")));
+  EXPECT_TRUE(S_ISLNK(mode_de("VLT-14.DAT.tmp-AAAAAA")));
+}
+
+// What a killed save left is removed at the next load; what a running save
+// writes (its lock held) is not, nor anything that is not such a file.
+TEST_F(Bibli, LesRestesDesSauvegardesTueesSontNettoyes) {
+  std::ofstream("VLT-14.DAT.tmp-abc123") << "reste";
+  std::ofstream("VLT-14.DAT.tmp-def456") << "en cours";
+  int en_cours = open("VLT-14.DAT.tmp-def456", O_RDONLY);
+  ASSERT_EQ(flock(en_cours, LOCK_EX), 0);
+  ASSERT_EQ(mkdir("VLT-14.DAT.tmp-ghi789", 0755), 0);
+  std::ofstream("VLT-14.DAT.tmp-x") << "pas un reste";
+  std::ofstream("autre.tmp-abc123") << "pas un reste";
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  close(en_cours);
+  EXPECT_EQ(entrees(), (std::vector<std::string>{"VLT-14.DAT", "VLT-14.DAT.tmp-def456",
+                                                 "VLT-14.DAT.tmp-ghi789", "VLT-14.DAT.tmp-x",
+                                                 "autre.tmp-abc123"}));
+}
+
+// The bytes of the library saved with slot 0 named n.
+std::string bibli_nommee(const char* n) {
+  copie(nom[0], n, sizeof nom[0]);
+  if (!sauve_bibli())
+    return "";
+  return lit(FICHIER_BIBLI);
+}
+
+// Forks a child that runs f, then ends.
+pid_t fils(const std::function<void()>& f) {
+  fflush(nullptr);
+  pid_t p = fork();
+  if (p == 0) {
+    f();
+    _exit(0);
+  }
+  return p;
+}
+
+TEST_F(Bibli, DeuxInstancesQuiSauventEnMemeTemps) {
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  std::string a = bibli_nommee("A"), b = bibli_nommee("B");
+  ASSERT_FALSE(a.empty());
+  pid_t p1 = fils([] { copie(nom[0], "A", sizeof nom[0]); for (int i = 0; i < 60; i++) sauve_bibli(); });
+  pid_t p2 = fils([] { copie(nom[0], "B", sizeof nom[0]); for (int i = 0; i < 60; i++) sauve_bibli(); });
+  int lus = 0, faux = 0;
+  for (int fin = 0; fin < 2;) {
+    std::string s = lit(FICHIER_BIBLI);
+    lus++;
+    faux += s != a && s != b;
+    int statut;
+    for (pid_t p : {p1, p2})
+      if (p > 0 && waitpid(p, &statut, WNOHANG) == p)
+        fin++;
+  }
+  EXPECT_EQ(faux, 0) << "of " << lus << " reads, each must find one whole library";
+  std::string s = lit(FICHIER_BIBLI);
+  EXPECT_TRUE(s == a || s == b);
+  EXPECT_EQ(entrees(), std::vector<std::string>{FICHIER_BIBLI}) << "each save renamed its own file";
+}
+
+// Killed anywhere in a save, the library is the old one or the new one, whole.
+TEST_F(Bibli, UneSauvegardeTueeLaisseLAncienOuLeNouveau) {
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  std::string b = bibli_nommee("nouveau"), a = bibli_nommee("ancien");
+  std::mt19937 hasard(7);
+  for (int k = 0; k < 40; k++) {
+    pid_t p = fils([k] {
+      copie(nom[0], k % 2 ? "ancien" : "nouveau", sizeof nom[0]);
+      for (;;)
+        sauve_bibli();
+    });
+    ASSERT_GT(p, 0);
+    usleep(static_cast<useconds_t>(hasard() % 3000));
+    kill(p, SIGKILL);
+    int statut;
+    waitpid(p, &statut, 0);
+    std::string s = lit(FICHIER_BIBLI);
+    EXPECT_TRUE(s == a || s == b) << "kill " << k << ": " << s.size() << " bytes";
+  }
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  EXPECT_EQ(entrees(), std::vector<std::string>{FICHIER_BIBLI}) << "what the kills left is cleaned";
 }
 
 }  // namespace

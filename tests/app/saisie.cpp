@@ -3,6 +3,7 @@
 // shows itself pressed (after it has emptied the keyboard).
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -72,6 +73,29 @@ TEST_F(Saisie, Longueurs) {
   // Full: deletions and moves still work.
   EXPECT_EQ(edite("Div=", "123456789" + GAUCHE + "\b" + "7", 1, B_DIV), "Div=123456779");
   EXPECT_EQ(edite("Div=", "123456789" + GAUCHE + "\b", 1, B_DIV), "Div=12345679");
+}
+
+// No entry stores a value that is not finite.
+TEST_F(Saisie, NombresHorsDesFlottantsSaturent) {
+  struct { int bouton; const char* texte; const float* cible; float attendu; } cas[] = {
+      {B_XMAX, "1e40", &fen_x2, FLT_MAX},   {B_XMIN, "-1e40", &fen_x1, -FLT_MAX},
+      {B_YMAX, "9e99", &fen_y2, FLT_MAX},   {B_TMIN, "-1e39", &t_min, -FLT_MAX},
+      {B_TMAX, "1e999", &t_max, FLT_MAX},   {B_UMIN, "-1e999", &u_min, -FLT_MAX},
+      {B_UMAX, "1e-50", &u_max, 0},
+  };
+  for (auto& c : cas) {
+    fenetre(-10, -10, 10, 10);
+    a_taper = c.texte;
+    bouton_saisi = c.bouton;
+    en_attente = true;
+    saisie_nb(c.bouton);
+    EXPECT_EQ(*c.cible, c.attendu) << c.texte;
+  }
+  a_taper = "1e999";
+  bouton_saisi = B_DIV;
+  en_attente = true;
+  saisie_nb(B_DIV);
+  EXPECT_EQ(pas, 32767) << "Div saturates to the largest 16-bit count";
 }
 
 using Nombre = Essai;

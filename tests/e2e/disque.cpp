@@ -10,6 +10,7 @@
 #include "plateforme/hote.h"
 #include "rejeu.h"
 #include "tests/couche.h"
+#include "tests/sans_droits.h"
 
 namespace {
 
@@ -41,12 +42,20 @@ rejeu joue_avec(const std::string& bibli, const std::string& script) {
   return joue_dans(dossier, script, "--png fin.png");
 }
 
-// A folder where the library cannot be written: the name its new copy would
-// take is a folder (so that even root cannot write it).
+// A folder that the run without privileges may not write.
 std::string dossier_bloque() {
   std::string dossier = dossier_neuf();
-  mkdir((dossier + "/VLT-14.DAT.tmp").c_str(), 0700);
+  donne_dossier(dossier, 0555);
   return dossier;
+}
+
+#define SAUTE_SANS_DROITS(r)                                                 \
+  if ((r).statut == SANS_DROITS_IMPOSSIBLE)                                  \
+  GTEST_SKIP() << "no user without privileges to run as (setuid to nobody failed)"
+
+mode_t mode_de(const std::string& chemin) {
+  struct stat st;
+  return lstat(chemin.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
 TEST_F(Disque, ImporterPuisSauver) {
@@ -76,33 +85,93 @@ TEST_F(Disque, ExporterUneSurface) {
   EXPECT_EQ(lit_fichier(r.dossier + "/VLT-14.DAT"), bibli) << "nothing saved";
 }
 
+// Keys typed in the dialog wait in the queue: they must not dismiss the
+// message unseen. Every failed save shows it, the second one too.
 TEST_F(Disque, SauverImpossible) {
-  std::string dossier = dossier_bloque();
-  std::ofstream(dossier + "/VLT-14.DAT", std::ios::binary) << "ancien\r\n";
-  rejeu r = joue_dans(dossier, std::string(DISQUE) + "snap avant.png\n" + SAUVER +
-                                   "snap message.png\nkey ENTER\nsnap apres.png\n" + IMPORTER +
-                                   ANNULER);
-  ASSERT_EQ(r.statut, 0) << r.erreurs;
-  image avant, message, apres;
-  ASSERT_TRUE(lit_png(dossier + "/avant.png", avant));
-  ASSERT_TRUE(lit_png(dossier + "/message.png", message));
-  ASSERT_TRUE(lit_png(dossier + "/apres.png", apres));
-  // The message in the yellow of the Sauver label, centred on (320, 240),
-  // on a cleared screen.
-  EXPECT_GT(compte(message, 4, 150, 236, 490, 244), 50);
-  EXPECT_EQ(compte(message, 0, 0, 0, 639, 479) + compte(message, 4, 0, 0, 639, 479), 640 * 480);
-  EXPECT_EQ(zone(apres, 0, 0, 639, 479), zone(avant, 0, 0, 639, 479)) << "the dialog again";
-  EXPECT_EQ(lit_fichier(dossier + "/VLT-14.DAT"), "ancien\r\n") << "the old file intact";
+  for (unsigned mode_dossier : {0555u, 0777u}) {  // the folder, or the file, read-only
+    std::string dossier = dossier_neuf(), sortie = dossier_sortie();
+    std::ofstream(dossier + "/VLT-14.DAT", std::ios::binary) << "ancien\r\n";
+    mode_t mode = mode_dossier == 0555 ? 0644 : 0444;
+    chmod((dossier + "/VLT-14.DAT").c_str(), mode);
+    donne_dossier(dossier, mode_dossier);
+    rejeu r = joue_sans_droits(
+        dossier, sortie,
+        std::string(DISQUE) + "snap " + sortie + "/avant.png\nkey a b ENTER\n" + SAUVER + "snap " +
+            sortie + "/message.png\nkey ENTER\nsnap " + sortie + "/apres.png\n" + SAUVER +
+            "snap " + sortie + "/encore.png\nkey ENTER\n" + IMPORTER + ANNULER);
+    SAUTE_SANS_DROITS(r);
+    ASSERT_EQ(r.statut, 0) << r.erreurs;
+    image avant = instantane(r, "avant.png"), message = instantane(r, "message.png");
+    image apres = instantane(r, "apres.png"), encore = instantane(r, "encore.png");
+    // The message in the yellow of the Sauver label, centred on (320, 240),
+    // on a cleared screen.
+    EXPECT_GT(compte(message, 4, 150, 236, 490, 244), 50) << "folder " << mode_dossier;
+    EXPECT_EQ(compte(message, 0, 0, 0, 639, 479) + compte(message, 4, 0, 0, 639, 479), 640 * 480);
+    EXPECT_EQ(zone(apres, 0, 0, 639, 479), zone(avant, 0, 0, 639, 479)) << "the dialog again";
+    EXPECT_EQ(zone(encore, 0, 0, 639, 479), zone(message, 0, 0, 639, 479)) << "and again";
+    EXPECT_EQ(lit_fichier(dossier + "/VLT-14.DAT"), "ancien\r\n") << "the old file intact";
+    EXPECT_EQ(mode_de(dossier + "/VLT-14.DAT") & 07777, mode);
+  }
 }
 
 TEST_F(Disque, CreationImpossibleTermine) {
-  std::string dossier = dossier_bloque();
-  rejeu r = joue_dans(dossier, std::string(DISQUE) + "snap message.png\nkey ENTER\n");
+  std::string dossier = dossier_bloque(), sortie = dossier_sortie();
+  rejeu r = joue_sans_droits(dossier, sortie,
+                             std::string(DISQUE) + "snap " + sortie + "/message.png\nkey ENTER\n");
+  SAUTE_SANS_DROITS(r);
   EXPECT_EQ(r.statut, 3);
   EXPECT_EQ(r.erreurs, "Abnormal program termination\r\n");
-  image message;
-  ASSERT_TRUE(lit_png(dossier + "/message.png", message));
+  image message = instantane(r, "message.png");
   EXPECT_GT(compte(message, 1, 150, 236, 490, 244), 50) << "in the blue of the Disque label";
+}
+
+// A library that exists but cannot be read is never replaced: the message,
+// then the main panel as it was, the working state kept.
+TEST_F(Disque, UneBibliIllisibleRendLePanneau) {
+  const std::string formules = "click 300 410\ntype T\nkey ENTER\nclick 570 70\ntype -3\nkey ENTER\n";
+  image attendu = rendu(formules + DISQUE + ANNULER);
+  // A fifo would block an open for reading, and as root only that can be
+  // made unreadable.
+  std::string dossier = dossier_neuf();
+  ASSERT_EQ(mkfifo((dossier + "/VLT-14.DAT").c_str(), 0644), 0);
+  rejeu r = joue_dans(dossier, formules + DISQUE + "snap message.png\nkey ENTER\n",
+                      "--png fin.png");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_GT(compte(instantane(r, "message.png"), 1, 150, 236, 490, 244), 50) << "the message";
+  EXPECT_EQ(zone(instantane(r, "fin.png"), 0, 0, 639, 479), zone(attendu, 0, 0, 639, 479))
+      << "the main panel, x(t)=T and Xmin=-3 kept";
+  EXPECT_TRUE(S_ISFIFO(mode_de(dossier + "/VLT-14.DAT")));
+  // A file of mode 000 for a user who may not read it.
+  std::string prive = dossier_neuf(), sortie = dossier_sortie();
+  std::ofstream(prive + "/VLT-14.DAT", std::ios::binary) << "prive\r\n";
+  chmod((prive + "/VLT-14.DAT").c_str(), 0);
+  donne_dossier(prive, 0777);
+  rejeu p = joue_sans_droits(prive, sortie, formules + DISQUE + "key ENTER\nsnap " + sortie +
+                                                "/fin.png\n");
+  SAUTE_SANS_DROITS(p);
+  ASSERT_EQ(p.statut, 0) << p.erreurs;
+  EXPECT_EQ(zone(instantane(p, "fin.png"), 0, 0, 639, 479), zone(attendu, 0, 0, 639, 479));
+  EXPECT_EQ(lit_fichier(prive + "/VLT-14.DAT"), "prive\r\n");
+  EXPECT_EQ(mode_de(prive + "/VLT-14.DAT") & 07777, 0u);
+}
+
+// A surface of 32767 divisions a side from a library: its framing would
+// take a billion samples; "Annuler" stops it, the window as it was.
+TEST_F(Disque, AnnulerArreteUnCadrageSansFin) {
+  std::string bibli = ligne("grand") + ligne("x(t,u)=T") + ligne("y(t,u)=U") + ligne("z(t,u)=T*U");
+  for (const char* v : {"-1", "1", "-1", "1", "-5", "5", "-4", "4", "32767", "0"})
+    bibli += ligne(v);
+  const std::string exporte = std::string(DISQUE) + EXPORTER;
+  rejeu avant = joue_avec(bibli, exporte);
+  // Polls made while the program works are never still: the press on
+  // Annuler is timed by waits.
+  rejeu r = joue_avec(bibli, exporte + "click 582 25\nwait 20\nmove 65 415\nwait 20\ndown\nwait 20\nup\n");
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  image img = instantane(r, "fin.png"), attendu = instantane(avant, "fin.png");
+  EXPECT_EQ(zone(img, 510, 55, 630, 155), zone(attendu, 510, 55, 630, 155))
+      << "the window labels as they were";
+  EXPECT_EQ(zone(img, 10, 400, 120, 430), zone(attendu, 10, 400, 120, 430)) << "Quitter again";
+  EXPECT_EQ(zone(img, 10, 10, 500, 390), zone(attendu, 10, 10, 500, 390)) << "nothing drawn";
 }
 
 TEST_F(Disque, AnnulerApresRenommer) {

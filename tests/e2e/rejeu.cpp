@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>    // mkdtemp
+#include <fcntl.h>     // open
 #include <sys/wait.h>  // WEXITSTATUS
+#include <unistd.h>    // dup2, execl, alarm
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "tests/sans_droits.h"
 
 std::string lit_fichier(const std::string& chemin) {
   std::ifstream f(chemin, std::ios::binary);
@@ -39,12 +43,36 @@ rejeu joue_dans(const std::string& dossier, const std::string& script,
   rejeu r;
   r.dossier = dossier;
   std::ofstream(r.dossier + "/session.txt") << script;
-  std::string commande = "cd '" + r.dossier + "' && '" VOLUTRA_SCRIPT "' " + options +
-                         " session.txt 2> erreurs.txt";
+  // A run that hangs is stopped (status 124) rather than the test with it.
+  std::string commande = "cd '" + r.dossier + "' && timeout 120 '" VOLUTRA_SCRIPT "' " +
+                         options + " session.txt 2> erreurs.txt";
   int s = std::system(commande.c_str());
   r.statut = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
   r.erreurs = lit_fichier(r.dossier + "/erreurs.txt");
   return r;
+}
+
+rejeu joue_sans_droits(const std::string& dossier, const std::string& sortie,
+                       const std::string& script) {
+  rejeu r;
+  r.dossier = sortie;
+  std::ofstream(sortie + "/session.txt") << script;
+  std::string session = sortie + "/session.txt", erreurs = sortie + "/erreurs.txt";
+  r.statut = sans_droits([&] {
+    int fd = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || dup2(fd, 2) < 0 || chdir(dossier.c_str()) != 0)
+      return 126;
+    execl(VOLUTRA_SCRIPT, VOLUTRA_SCRIPT, session.c_str(), static_cast<char*>(nullptr));
+    return 127;
+  });
+  r.erreurs = lit_fichier(erreurs);
+  return r;
+}
+
+std::string dossier_sortie() {
+  std::string d = dossier_neuf();
+  donne_dossier(d, 0777);
+  return d;
 }
 
 rejeu joue(const std::string& script, const std::string& options) {

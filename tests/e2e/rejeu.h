@@ -26,6 +26,14 @@ rejeu joue_dans(const std::string& dossier, const std::string& script,
                 const std::string& options = "");
 // The same in a new folder.
 rejeu joue(const std::string& script, const std::string& options = "");
+// A new folder that a run without privileges may write: for its snapshots.
+std::string dossier_sortie();
+// Runs `script` in `dossier` as a user without privileges (nobody, when the
+// tests run as root); the script, the standard error and the snapshots the
+// script names there live in `sortie`, which the result's dossier names.
+// Status SANS_DROITS_IMPOSSIBLE when privileges cannot be dropped.
+rejeu joue_sans_droits(const std::string& dossier, const std::string& sortie,
+                       const std::string& script);
 // The snapshot `nom` a run left; a blank 640 x 480 image (index 255) with a
 // test failure when it cannot be read, so that callers can still index it.
 image instantane(const rejeu& r, const std::string& nom);

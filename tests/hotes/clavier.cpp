@@ -2,6 +2,8 @@
 // the read that polls until a code waits, and the full queue.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "plateforme/hote.h"
 #include "plateforme/touches.h"
 #include "tests/hotes/essai.h"
@@ -61,6 +63,27 @@ TEST_F(Clavier, UneFilePleineLaissePerdreLesCodesNouveaux) {
   EXPECT_LT(n, 1000);
   clavier_pousse('a');
   EXPECT_EQ(getch(), 'a') << "emptied, it takes codes again";
+}
+
+// With one place left, an extended key is dropped whole: its 0 alone would
+// make the next plain code (a "-", 0x2D) read as the scan code of Alt+X.
+TEST_F(Clavier, UneToucheEtendueEntreEntiereOuPasDuTout) {
+  const unsigned char f1[] = {TOUCHE_ETENDUE, SCAN_F1};
+  for (int places : {1, 2}) {
+    for (int i = 0; i < 1000; i++)
+      clavier_pousse('a');
+    for (int i = 0; i < places; i++)
+      getch();
+    clavier_pousse_touche(f1, 2);
+    clavier_pousse('-');
+    std::string lu;
+    while (!clavier_vide())
+      lu += static_cast<char>(getch());
+    // One place: F1 is dropped, the "-" comes as a plain code. Two: F1 whole.
+    std::string fin = places == 1 ? std::string("a-") : std::string("a\0\x3B", 3);
+    EXPECT_EQ(lu.substr(lu.size() - fin.size()), fin) << places << " place(s) left";
+    EXPECT_EQ(lu.find('\0') == std::string::npos, places == 1) << places << " place(s) left";
+  }
 }
 
 }  // namespace

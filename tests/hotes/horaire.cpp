@@ -18,10 +18,14 @@ using Horaire = Essai;
 
 typedef std::vector<std::pair<unsigned long long, long>> prises; // (poll, command)
 
+bool jamais(unsigned long long) { return false; }
+
 // Replays texte over n polls; dessine(p) tells whether the program drew
-// between poll p - 1 and poll p (poll 0 being the start).
+// between poll p - 1 and poll p (poll 0 being the start), travaille(p)
+// whether it worked at poll p.
 prises deroule(const char* texte, bool (*dessine)(unsigned long long), unsigned long long n,
-               unsigned long long tenue = TENUE, unsigned long long plafond = PLAFOND) {
+               unsigned long long tenue = TENUE, unsigned long long plafond = PLAFOND,
+               bool (*travaille)(unsigned long long) = jamais) {
   script s;
   char erreur[200];
   if (script_lit(texte, std::string(texte).size(), s, erreur, sizeof erreur) != 0) {
@@ -35,14 +39,13 @@ prises deroule(const char* texte, bool (*dessine)(unsigned long long), unsigned 
   for (unsigned long long p = 1; p <= n && !h.fini; p++) {
     if (dessine(p))
       dessins++;
-    horaire_sonde(h, dessins);
+    horaire_sonde(h, dessins, travaille(p));
     for (long i; (i = horaire_prend(h)) >= 0;)
       vu.push_back({p, i});
   }
   return vu;
 }
 
-bool jamais(unsigned long long) { return false; }
 bool toujours(unsigned long long) { return true; }
 bool jusqu_a_40(unsigned long long p) { return p <= 40; }
 bool de_40_a_45(unsigned long long p) { return p >= 40 && p <= 45; }
@@ -55,6 +58,7 @@ TEST_F(Horaire, ReglesDeTemps) {
     bool (*dessine)(unsigned long long);
     unsigned long long tenue, plafond;
     prises attendu;  // the last one is the end of the script
+    bool (*travaille)(unsigned long long) = jamais;
   } cas[] = {
       {"a still screen: H polls apart", "up\nup\n", jamais, 32, PLAFOND,
        {{32, 0}, {64, 1}, {96, 2}}},
@@ -77,19 +81,26 @@ TEST_F(Horaire, ReglesDeTemps) {
       {"click is three steps, each held", "wait 4\nclick 1 2\n", jamais, 32, PLAFOND,
        {{4, 0}, {36, 1}, {68, 2}, {100, 3}}},
       {"an empty script still waits for stillness", "", jusqu_a_40, 32, PLAFOND, {{72, 0}}},
+      {"work that draws nothing is not stillness either", "up\n", jamais, 32, PLAFOND,
+       {{72, 0}, {104, 1}}, jusqu_a_40},
+      {"work that never ends: the ceiling", "up\n", jamais, 32, 100, {{100, 0}, {200, 1}},
+       toujours},
+      {"a wait is exact while the program works", "wait 5\nup\n", jamais, 32, PLAFOND,
+       {{5, 0}, {72, 1}}, jusqu_a_40},
   };
   for (auto& c : cas)
-    EXPECT_EQ(deroule(c.texte, c.dessine, 10000, c.tenue, c.plafond), c.attendu) << c.quoi;
+    EXPECT_EQ(deroule(c.texte, c.dessine, 10000, c.tenue, c.plafond, c.travaille), c.attendu)
+        << c.quoi;
 }
 
 TEST_F(Horaire, RienNEstPrisApresLaFin) {
   script s;
   horaire h;
   horaire_debut(h, s, 1, PLAFOND, 0);
-  horaire_sonde(h, 0);
+  horaire_sonde(h, 0, 0);
   EXPECT_EQ(horaire_prend(h), 0) << "the end of an empty script";
   EXPECT_EQ(horaire_prend(h), -1);
-  horaire_sonde(h, 0);
+  horaire_sonde(h, 0, 0);
   EXPECT_EQ(horaire_prend(h), -1);
 }
 
@@ -109,6 +120,20 @@ struct Application : Essai {
     ASSERT_EQ(script_lit(texte, std::string(texte).size(), s, erreur, sizeof erreur), 0) << erreur;
   }
 };
+
+// A replayed extended key goes into a nearly full queue whole or not at all.
+TEST_F(Application, UneToucheEtendueNeSeCoupePas) {
+  lit("key F1 -\n");
+  for (int i = 0; i < 1000; i++)
+    clavier_pousse('a');
+  getch();
+  commande_applique(s.commandes[0]);
+  std::string lu;
+  while (!clavier_vide())
+    lu += static_cast<char>(getch());
+  EXPECT_EQ(lu.substr(lu.size() - 2), "a-") << "F1 dropped whole, the - kept";
+  EXPECT_EQ(lu.find('\0'), std::string::npos);
+}
 
 TEST_F(Application, ClicEnTroisPas) {
   lit("click 700 -5 6\n");
