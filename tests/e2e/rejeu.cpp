@@ -58,13 +58,20 @@ rejeu joue_sans_droits(const std::string& dossier, const std::string& sortie,
   r.dossier = sortie;
   std::ofstream(sortie + "/session.txt") << script;
   std::string session = sortie + "/session.txt", erreurs = sortie + "/erreurs.txt";
+  // Opened before the privileges go: the build folder may lie where nobody
+  // may reach it, and an open file is run without its path.
+  int outil = open(VOLUTRA_SCRIPT, O_RDONLY | O_CLOEXEC);
   r.statut = sans_droits([&] {
     int fd = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 2) < 0 || chdir(dossier.c_str()) != 0)
+    if (outil < 0 || fd < 0 || dup2(fd, 2) < 0 || chdir(dossier.c_str()) != 0)
       return 126;
-    execl(VOLUTRA_SCRIPT, VOLUTRA_SCRIPT, session.c_str(), static_cast<char*>(nullptr));
+    char* const args[] = {const_cast<char*>("volutra-script"), const_cast<char*>(session.c_str()),
+                          nullptr};
+    fexecve(outil, args, environ);
     return 127;
   });
+  if (outil >= 0)
+    close(outil);
   r.erreurs = lit_fichier(erreurs);
   return r;
 }
