@@ -23,12 +23,14 @@ static void png_palette(png_color couleurs[16]) {
   }
 }
 
-// Two pixels a byte, the left one in the high half.
+// Two pixels a byte, the left one in the high half; a plain loop over the
+// row that the compiler turns into vector code.
 static void png_lignes(png_structp png) {
   static png_byte ligne[ECRAN_L / 2];
   for (int y = 0; y < ECRAN_H; y++) {
-    for (int x = 0; x < ECRAN_L; x += 2)
-      ligne[x / 2] = static_cast<png_byte>((ecran[y][x] & 15) << 4 | (ecran[y][x + 1] & 15));
+    const unsigned char* p = ecran[y];
+    for (int i = 0; i < ECRAN_L / 2; i++)
+      ligne[i] = static_cast<png_byte>((p[2 * i] & 15) << 4 | (p[2 * i + 1] & 15));
     png_write_row(png, ligne);
   }
 }
@@ -42,6 +44,9 @@ int png_ecrit(const char* fichier) {
   volatile int resultat = -1;  // read back after a jump
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, f);
+    // zlib's fastest level: a snapshot several times faster, files of a few
+    // kB still (rows of a few runs of colour compress well at any level).
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, ECRAN_L, ECRAN_H, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color couleurs[16];

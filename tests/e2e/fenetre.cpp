@@ -16,8 +16,7 @@ const char* const GRANDE_FENETRE =
 const char* const DROITE = "click 300 410\ntype T\nkey ENTER\nclick 300 435\ntype T\nkey ENTER\n";
 
 TEST_F(Fenetre, LeLoquetOSurUneFenetreImmenseLaLaisseFinie) {
-  image img = rendu(std::string(GRANDE_FENETRE) + DROITE + "click 620 25\nclick 600 415\nkey RIGHT\n",
-                    "--hold 2000");
+  image img = rendu(std::string(GRANDE_FENETRE) + DROITE + "click 620 25\nclick 600 415\nkey RIGHT\n");
   image attendu = rendu("click 570 70\ntype -8\nkey ENTER\nclick 570 90\ntype 12\nkey ENTER\n" +
                         std::string(GRANDE_FENETRE));
   EXPECT_EQ(zone(img, 510, 55, 630, 155), zone(attendu, 510, 55, 630, 155))
