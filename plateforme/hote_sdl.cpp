@@ -1,37 +1,47 @@
 // Host 1, volutra: the screen in an SDL2 window, scaled by a whole factor,
 // and the window's mouse and keys turned into the driver's state and the key
-// queue (by the rules of sdl_entree.h). Polls stay cheap while the program
-// draws; an idle program sleeps.
+// queue (by the rules of sdl_entree.h). A working program's polls stay cheap
+// and never sleep; a waiting one sleeps until an event (sdl_image.h).
 #include <SDL.h>
 
 #include <cstdio>  // fprintf
 #include <cstdlib> // exit
+#include <cstring> // memcmp, memcpy
 
 #include "plateforme/hote.h"
 #include "plateforme/sdl_entree.h"
+#include "plateforme/sdl_image.h"
 
-// Times in milliseconds of SDL's clock.
-const Uint64 POMPE_MS = 2;    // events are read at most this often
-const Uint64 IMAGE_MS = 16;   // the screen is shown at most about 60 times a second
-const Uint64 REPOS_MS = 50;   // polls with nothing new for this long: the program idles
-const Uint32 SOMME_MS = 5;    // one wait of an idle program
+// Events are read at most this often (ms) while the program works.
+const Uint64 POMPE_MS = 2;
+
+// Colour indices of the arrow beyond the palette's 16.
+const int NOIR = 16, BLANC = 17;
 
 // Everything the host holds; a window closed puts it all back.
 struct etat_hote {
   SDL_Window* fenetre = nullptr;
-  SDL_Renderer* rendu = nullptr;
-  SDL_Texture* image = nullptr;  // 640 x 480 copy of the screen in colours
-  int a_montrer = 0;             // something new to show since the last present
-  unsigned long dessins = 0;     // ecran_dessins at the last poll
+  SDL_Surface* surface = nullptr; // the window's pixels as last drawn into
+  int tout = 1;                   // the whole window to draw (new, exposed, resized)
+  int ecran_neuf = 0;             // ecran_dessins moved since the last present
+  unsigned long dessins = 0;      // ecran_dessins at the last poll
+  int travail = 0;                // au_travail at the last poll
+  unsigned long calmes = 0;       // waiting polls since the last event read or drawing
+  Uint32 periode = 17;            // ms between presents at the display's rate
+  unsigned char rvb[16][3];       // the palette as last drawn
+  Uint32 couleurs[18];            // the palette, NOIR and BLANC as the surface's pixels
   int px = 0, py = 0, pvisible = 0; // the pointer as last shown
-  entree_sdl entree;             // buttons held, text to drop, the last press
-  Uint64 t_montre = 0, t_pompe = 0; // the last present, the last reading of events
-  Uint64 t_nouveau = 0;          // the last drawing or input: the program was busy
-  Uint64 t_lu = 0;               // the clock at its last reading
-  unsigned pas_heure = 1;        // polls from one reading of the clock to the next
-  unsigned sans_heure = 0;       // polls since that reading
+  entree_sdl entree;              // buttons held, text to drop, the last press
+  Uint64 t_montre = 0;            // the last present
+  Uint64 t_pompe = 0;             // the last reading of events at work
+  Uint64 t_lu = 0;                // the clock at its last reading at work
+  unsigned pas_heure = 1;         // polls at work from one reading of the clock to the next
+  unsigned sans_heure = 0;        // polls since that reading
 };
 static etat_hote sdl;
+static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
+// Sleeps and presents since the process started, for tests.
+static unsigned long attentes = 0, images = 0;
 
 // ---------------------------------------------------------------------------
 // Start and end
@@ -98,49 +108,55 @@ static int echelle() {
 }
 
 // The screen in the window as it is now. The window is not high-DPI: its
-// points, which mouse events give, are the renderer's pixels.
+// points, which mouse events give, are its surface's pixels.
 static cadrage cadrage_fenetre() {
   int l = ECRAN_L, h = ECRAN_H;
-  if (SDL_GetRendererOutputSize(sdl.rendu, &l, &h) != 0)
-    SDL_GetWindowSize(sdl.fenetre, &l, &h);
+  SDL_GetWindowSize(sdl.fenetre, &l, &h);
   return cadrage_de(l, h);
+}
+
+// The display's refresh period; 60 Hz when it does not say.
+static Uint32 periode_fenetre() {
+  SDL_DisplayMode m;
+  int i = SDL_GetWindowDisplayIndex(sdl.fenetre);
+  if (i < 0 || SDL_GetCurrentDisplayMode(i, &m) != 0)
+    return periode_ms(0);
+  return periode_ms(m.refresh_rate);
 }
 
 static void montre();
 
-// Called by initgraph; a second call keeps the window it has.
+// Called by initgraph; a second call keeps the window it has. The window's
+// own surface is drawn into, never a renderer: a present sends only the
+// rectangles that changed (MIT-SHM on X11, not a GL texture of the whole).
 void hote_ouvre() {
   if (sdl.fenetre != nullptr)
     return;
   int k = echelle();
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl.fenetre = SDL_CreateWindow("VOLUTRA 1.4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  ECRAN_L * k, ECRAN_H * k, SDL_WINDOW_RESIZABLE);
   if (sdl.fenetre == nullptr)
     sdl_fatal("cannot open the window");
   // Below 640 x 480 the screen would not fit whole.
   SDL_SetWindowMinimumSize(sdl.fenetre, ECRAN_L, ECRAN_H);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  sdl.rendu = SDL_CreateRenderer(sdl.fenetre, -1, 0);
-  if (sdl.rendu == nullptr)
+  if (SDL_GetWindowSurface(sdl.fenetre) == nullptr)
     sdl_fatal("cannot draw in the window");
-  sdl.image = SDL_CreateTexture(sdl.rendu, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                ECRAN_L, ECRAN_H);
-  if (sdl.image == nullptr)
-    sdl_fatal("cannot make the screen's image");
   SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow stands in its place
   SDL_StartTextInput();
   sdl.dessins = ecran_dessins;
-  sdl.t_nouveau = SDL_GetTicks64();
+  sdl.travail = au_travail;
+  sdl.periode = periode_fenetre();
   montre();
 }
 
 SDL_Window* hote_sdl_fenetre() { return sdl.fenetre; }
+unsigned long hote_sdl_attentes() { return attentes; }
+unsigned long hote_sdl_images() { return images; }
 
 void hote_ferme() {
   if (sdl.fenetre == nullptr)
     return;
-  SDL_DestroyTexture(sdl.image);
-  SDL_DestroyRenderer(sdl.rendu);
   SDL_DestroyWindow(sdl.fenetre);
   sdl = etat_hote();
 }
@@ -150,37 +166,20 @@ void hote_ferme() {
 // ---------------------------------------------------------------------------
 
 // The classic arrow, its tip on the pointer's position: X black, o white.
-static const char* const fleche[] = {
-    "X",          "XX",         "XoX",        "XooX",       "XoooX",
-    "XooooX",     "XoooooX",    "XooooooX",   "XoooooooX",  "XooooooooX",
-    "XoooooXXXXX", "XooXooX",   "XoX XooX",   "XX  XooX",   "X    XooX",
-    "     XooX",  "      XooX", "      XooX", "       XX",
+const int FLECHE_L = 11, FLECHE_H = 19;
+static const char fleche[FLECHE_H][FLECHE_L + 1] = {
+    "X          ", "XX         ", "XoX        ", "XooX       ", "XoooX      ",
+    "XooooX     ", "XoooooX    ", "XooooooX   ", "XoooooooX  ", "XooooooooX ",
+    "XoooooXXXXX", "XooXooX    ", "XoX XooX   ", "XX  XooX   ", "X    XooX  ",
+    "     XooX  ", "      XooX ", "      XooX ", "       XX  ",
 };
 
-// Drawn over the copy only, clipped to the screen.
-static void pose_fleche(Uint32* pixels, int par_ligne) {
-  int x0 = souris_x(), y0 = souris_y();
-  for (int l = 0; l < static_cast<int>(sizeof fleche / sizeof fleche[0]); l++)
-    for (int c = 0; fleche[l][c] != 0; c++) {
-      int x = x0 + c, y = y0 + l;
-      if (fleche[l][c] == ' ' || x < 0 || x >= ECRAN_L || y < 0 || y >= ECRAN_H)
-        continue;
-      pixels[y * par_ligne + x] = fleche[l][c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-    }
-}
-
-// Palette indices become colours only here.
-static void copie_ecran(Uint32* pixels, int par_ligne) {
-  Uint32 couleurs[16];
-  for (int i = 0; i < 16; i++) {
-    unsigned char rgb[3];
-    couleur_rvb(i, rgb);
-    couleurs[i] = 0xFF000000u | static_cast<Uint32>(rgb[0]) << 16 |
-                  static_cast<Uint32>(rgb[1]) << 8 | rgb[2];
-  }
-  for (int y = 0; y < ECRAN_H; y++)
-    for (int x = 0; x < ECRAN_L; x++)
-      pixels[y * par_ligne + x] = couleurs[ecran[y][x] & 15];
+// The screen pixels the arrow at (x, y) covers.
+static SDL_Rect zone_fleche(int x, int y) {
+  const SDL_Rect f = {x, y, FLECHE_L, FLECHE_H}, e = {0, 0, ECRAN_L, ECRAN_H};
+  SDL_Rect r = {0, 0, 0, 0};
+  SDL_IntersectRect(&f, &e, &r);
+  return r;
 }
 
 static int pointeur_change() {
@@ -188,25 +187,136 @@ static int pointeur_change() {
          (sdl.pvisible && (souris_x() != sdl.px || souris_y() != sdl.py));
 }
 
-static void montre() {
-  void* pixels = nullptr;
-  int octets = 0;
-  if (SDL_LockTexture(sdl.image, nullptr, &pixels, &octets) == 0) {
-    int par_ligne = octets / static_cast<int>(sizeof(Uint32));
-    copie_ecran(static_cast<Uint32*>(pixels), par_ligne);
-    if (souris_visible())
-      pose_fleche(static_cast<Uint32*>(pixels), par_ligne);
-    SDL_UnlockTexture(sdl.image);
+static int a_montrer() { return sdl.tout || sdl.ecran_neuf || pointeur_change(); }
+
+// Columns x0 to x1 (excluded) of screen row y as colour indices, with the
+// arrow over them while the pointer shows.
+static void rangee(int y, int x0, int x1, unsigned char* indices) {
+  for (int x = x0; x < x1; x++)
+    indices[x - x0] = ecran[y][x] & 15;
+  int l = y - souris_y();
+  if (!souris_visible() || l < 0 || l >= FLECHE_H)
+    return;
+  for (int c = 0; c < FLECHE_L; c++) {
+    int x = souris_x() + c;
+    if (fleche[l][c] != ' ' && x >= x0 && x < x1)
+      indices[x - x0] = static_cast<unsigned char>(fleche[l][c] == 'X' ? NOIR : BLANC);
   }
-  // The screen at a whole factor, centred in a black border.
-  cadrage c = cadrage_fenetre();
-  SDL_Rect cible = {c.x, c.y, ECRAN_L * c.k, ECRAN_H * c.k};
-  SDL_SetRenderDrawColor(sdl.rendu, 0, 0, 0, 255);
-  SDL_RenderClear(sdl.rendu);
-  SDL_RenderCopy(sdl.rendu, sdl.image, nullptr, &cible);
-  SDL_RenderPresent(sdl.rendu);
+}
+
+// Pixel value v stored at p in the surface's own layout of n bytes.
+static inline void pose(Uint8* p, int n, Uint32 v) {
+  switch (n) {
+    case 4: std::memcpy(p, &v, 4); break;
+    case 2: {
+      Uint16 w = static_cast<Uint16>(v);
+      std::memcpy(p, &w, 2);
+      break;
+    }
+    case 3:
+      for (int i = 0; i < 3; i++)
+        p[SDL_BYTEORDER == SDL_LIL_ENDIAN ? i : 2 - i] = static_cast<Uint8>(v >> (8 * i));
+      break;
+    default: *p = static_cast<Uint8>(v); break;
+  }
+}
+
+// Screen rectangle r drawn into surface s through the frame c: each screen
+// row once into the first of its k window rows, copied into the others.
+static void dessine(SDL_Surface* s, const cadrage& c, const SDL_Rect& r) {
+  SDL_Rect z = zone_fenetre(c, r, s->w, s->h);
+  if (z.w == 0)
+    return;
+  int n = s->format->BytesPerPixel;
+  Uint8* pixels = static_cast<Uint8*>(s->pixels);
+  unsigned char indices[ECRAN_L];
+  for (int y = r.y; y < r.y + r.h; y++) {
+    int haut = c.y + y * c.k, bas = haut + c.k;
+    haut = haut > z.y ? haut : z.y;
+    bas = bas < z.y + z.h ? bas : z.y + z.h;
+    if (haut >= bas)
+      continue;
+    rangee(y, r.x, r.x + r.w, indices);
+    Uint8* ligne = pixels + haut * s->pitch;
+    // Window column z.x is column j of the k that screen column x covers.
+    int x = (z.x - c.x) / c.k - r.x, j = (z.x - c.x) % c.k;
+    Uint8* p = ligne + z.x * n;
+    for (int i = 0; i < z.w; i++, p += n) {
+      pose(p, n, sdl.couleurs[indices[x]]);
+      if (++j == c.k) {
+        j = 0;
+        x++;
+      }
+    }
+    for (int wy = haut + 1; wy < bas; wy++)
+      std::memcpy(pixels + wy * s->pitch + z.x * n, ligne + z.x * n, static_cast<size_t>(z.w * n));
+  }
+}
+
+// The palette as surface s's pixels; a palette changed draws everything.
+static void palette(const SDL_Surface* s) {
+  unsigned char rvb[16][3];
+  for (int i = 0; i < 16; i++)
+    couleur_rvb(i, rvb[i]);
+  if (!sdl.tout && std::memcmp(rvb, sdl.rvb, sizeof rvb) == 0)
+    return;
+  std::memcpy(sdl.rvb, rvb, sizeof rvb);
+  sdl.tout = 1;
+  for (int i = 0; i < 16; i++)
+    sdl.couleurs[i] = SDL_MapRGB(s->format, rvb[i][0], rvb[i][1], rvb[i][2]);
+  sdl.couleurs[NOIR] = SDL_MapRGB(s->format, 0, 0, 0);
+  sdl.couleurs[BLANC] = SDL_MapRGB(s->format, 255, 255, 255);
+}
+
+// Draws what changed since the last present (the screen's changed rectangle,
+// the arrow where it was and where it is) and sends only that to the window;
+// the whole window, in its black border, when it is new, exposed or resized.
+static void montre() {
   sdl.t_montre = SDL_GetTicks64();
-  sdl.a_montrer = 0;
+  SDL_Surface* s = SDL_GetWindowSurface(sdl.fenetre);
+  if (s == nullptr)
+    return;  // tried again a period later, as after a lock refused
+  if (s != sdl.surface)
+    sdl.tout = 1;
+  sdl.surface = s;
+  if (sdl.tout || sdl.ecran_neuf)
+    palette(s);
+  SDL_Rect zones[3];
+  int n = 0;
+  if (sdl.tout) {
+    zones[n++] = {0, 0, ECRAN_L, ECRAN_H};
+    SDL_FillRect(s, nullptr, sdl.couleurs[NOIR]);
+  } else {
+    SDL_Rect e = sdl.ecran_neuf ? ecart(ecran, vu) : SDL_Rect{0, 0, 0, 0};
+    if (e.w > 0)
+      zones[n++] = e;
+    if (pointeur_change() && sdl.pvisible)
+      zones[n++] = zone_fleche(sdl.px, sdl.py);
+    if (pointeur_change() && souris_visible())
+      zones[n++] = zone_fleche(souris_x(), souris_y());
+  }
+  if (SDL_LockSurface(s) != 0)
+    return;
+  cadrage c = cadrage_de(s->w, s->h);
+  SDL_Rect envoi[3];  // the same rectangles in the window
+  int m = 0;
+  for (int i = 0; i < n; i++) {
+    dessine(s, c, zones[i]);
+    envoi[m] = zone_fenetre(c, zones[i], s->w, s->h);
+    if (envoi[m].w > 0)
+      m++;
+  }
+  SDL_UnlockSurface(s);
+  if (sdl.ecran_neuf || sdl.tout)
+    std::memcpy(vu, ecran, sizeof vu);
+  if (sdl.tout)
+    SDL_UpdateWindowSurface(sdl.fenetre);
+  else if (m > 0)
+    SDL_UpdateWindowSurfaceRects(sdl.fenetre, envoi, m);
+  if (sdl.tout || m > 0)
+    images++;
+  sdl.tout = 0;
+  sdl.ecran_neuf = 0;
   sdl.pvisible = souris_visible();
   sdl.px = souris_x();
   sdl.py = souris_y();
@@ -216,13 +326,31 @@ static void montre() {
 // Input
 // ---------------------------------------------------------------------------
 
+// Window events that may lose or resize its pixels, or move it to another display.
+static void fenetre_change(Uint8 quoi) {
+  switch (quoi) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      sdl.tout = 1;
+      sdl.periode = periode_fenetre();
+      break;
+    default: break;
+  }
+}
+
 // One event; the rules are in sdl_entree.cpp.
 static int traite(const SDL_Event& e) {
   int t = entree_traite(sdl.entree, e, cadrage_fenetre());
   if (t == FIN)
     hote_fin(nullptr, 0);  // closing the window ends the program at once
   if (e.type == SDL_WINDOWEVENT)
-    sdl.a_montrer = 1;  // exposed, resized, restored: show again
+    fenetre_change(e.window.event);
   return t;
 }
 
@@ -242,21 +370,6 @@ static int pompe() {
 // Polls
 // ---------------------------------------------------------------------------
 
-// An idle program: show what is pending, then sleep until an event or a few ms.
-static void repose() {
-  if (sdl.a_montrer || pointeur_change())
-    montre();
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, SOMME_MS)) {
-    int t = traite(e);
-    if (t != A_LIRE && pompe() != RIEN)
-      t = NOUVEAU;
-    if (t != RIEN)
-      sdl.t_nouveau = SDL_GetTicks64();
-  }
-  sdl.t_pompe = SDL_GetTicks64();
-}
-
 // Reading the clock costs more than a poll itself: while polls come faster
 // than its millisecond, it is read on every 2nd, 4th, ... up to 64th poll.
 static int heure(Uint64* t) {
@@ -269,25 +382,67 @@ static int heure(Uint64* t) {
   return 1;
 }
 
-// Events are read at most every POMPE_MS, and neither read nor awaited while
-// a press or a release is fresh; the screen is shown at most every IMAGE_MS;
-// a wait comes only after REPOS_MS with nothing new.
-void hote_sonde() {
+// A working program: events read at most every POMPE_MS (none while a press
+// or a release is fresh), the screen shown at most once a period, no sleep.
+static void sonde_travail() {
   Uint64 t = 0;
-  if (sdl.fenetre == nullptr || !heure(&t))
+  if (!heure(&t))
     return;
-  if (ecran_dessins != sdl.dessins) {
-    sdl.dessins = ecran_dessins;
-    sdl.a_montrer = 1;
-    sdl.t_nouveau = t;
-  }
   if (t - sdl.t_pompe >= POMPE_MS && entree_libre(sdl.entree)) {
     sdl.t_pompe = t;
-    if (pompe())
-      sdl.t_nouveau = t;
+    pompe();
   }
-  if (t - sdl.t_montre >= IMAGE_MS && (sdl.a_montrer || pointeur_change()))
+  if (montre_maintenant(a_montrer(), 0, t - sdl.t_montre, sdl.periode))
     montre();
-  if (t - sdl.t_nouveau >= REPOS_MS && entree_libre(sdl.entree))
-    repose();
+}
+
+// A waiting program's sleep, until an event or at most ms (ATTENTE_SANS_FIN:
+// no limit); the events it brings are read as a pump reads them.
+static void dort(Sint32 ms) {
+  attentes++;
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, ms))
+    return;
+  int t = traite(e);
+  if (t != A_LIRE && pompe() != RIEN)
+    t = NOUVEAU;
+  if (t != RIEN)
+    sdl.calmes = 0;
+}
+
+// A waiting program: every event read at once, the screen shown once the
+// period is over or at once when a drawing has just ended (fini), and a
+// sleep once the program has had time to answer what came.
+static void sonde_attente(int fini) {
+  if (entree_libre(sdl.entree) && pompe() != RIEN)
+    sdl.calmes = 0;
+  else if (sdl.calmes < SONDES_CALME)
+    sdl.calmes++;
+  if (montre_maintenant(a_montrer(), fini, SDL_GetTicks64() - sdl.t_montre, sdl.periode))
+    montre();
+  Sint32 ms = attente_ms(au_travail, entree_libre(sdl.entree), sdl.calmes, a_montrer(),
+                         SDL_GetTicks64() - sdl.t_montre, sdl.periode);
+  if (ms == ATTENTE_NULLE)
+    return;
+  dort(ms);
+  if (montre_maintenant(a_montrer(), 0, SDL_GetTicks64() - sdl.t_montre, sdl.periode))
+    montre();
+}
+
+void hote_sonde() {
+  if (sdl.fenetre == nullptr)
+    return;
+  int fini = sdl.travail && !au_travail;
+  sdl.travail = au_travail;
+  if (ecran_dessins != sdl.dessins) {
+    sdl.dessins = ecran_dessins;
+    sdl.ecran_neuf = 1;
+    sdl.calmes = 0;
+  }
+  if (au_travail) {
+    sdl.calmes = 0;  // what is read at work is answered once it is over
+    sonde_travail();
+  } else {
+    sonde_attente(fini);
+  }
 }

@@ -66,5 +66,8 @@ int entree_traite(entree_sdl& s, const SDL_Event& e, const cadrage& c);
 // polls from the last press or release.
 int entree_libre(const entree_sdl& s);
 
-// The host's window, null while none is open; for tests (hote_sdl.cpp).
+// For tests (hote_sdl.cpp): the host's window, null while none is open;
+// how many times the host has slept in a wait for events, and presented.
 SDL_Window* hote_sdl_fenetre();
+unsigned long hote_sdl_attentes();
+unsigned long hote_sdl_images();

@@ -1,10 +1,13 @@
 // The SDL host itself under SDL's dummy video driver: a window opened, events
 // pushed with SDL_PushEvent read at the program's polls into the key queue
-// and the mouse driver, the screen presented, and the ways out.
+// and the mouse driver, the screen presented, the sleeps of a waiting
+// program, and the ways out.
 #include <cstdlib> // setenv, abort
+#include <cstring> // memcpy
 #include <functional>
 
 #include "plateforme/sdl_entree.h"
+#include "plateforme/sdl_image.h"
 #include "tests/sdl/evenements.h"
 #include "plateforme/touches.h"
 #include "tests/couche.h"
@@ -26,19 +29,43 @@ struct FenetreSdl : Couche {
   }
 };
 
+void pousse(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// An event the host reads as nothing new, pushed from SDL's timer thread.
+Uint32 rien_apres(Uint32, void*) {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+  return 0;
+}
+
+// A waiting program's host sleeps until an event: one comes at the 2 s limit
+// of the helpers below, so that a condition never met fails instead of hanging.
+struct Reveil {
+  SDL_TimerID id = SDL_AddTimer(2000, rien_apres, nullptr);
+  ~Reveil() { SDL_RemoveTimer(id); }
+};
+
+regs_souris sonde() {
+  regs_souris r = {3, 0, 0, 0};
+  int33(r);
+  return r;
+}
+
 // Polls the mouse as the program does (service 3) until fait or 2 s of SDL's
-// clock; the host reads its events only at polls, on its own clock.
+// clock; the host reads its events only at polls.
 bool sonde_jusqua(const std::function<bool()>& fait) {
+  Reveil reveil;
   Uint64 fin = SDL_GetTicks64() + 2000;
-  while (!fait() && SDL_GetTicks64() < fin) {
-    regs_souris r = {3, 0, 0, 0};
-    int33(r);
-  }
+  while (!fait() && SDL_GetTicks64() < fin)
+    sonde();
   return fait();
 }
 
 // The next key code, read through kbhit and getch; -1 if none comes.
 int code_suivant() {
+  Reveil reveil;
   Uint64 fin = SDL_GetTicks64() + 2000;
   while (!kbhit())
     if (SDL_GetTicks64() >= fin)
@@ -46,7 +73,17 @@ int code_suivant() {
   return getch();
 }
 
-void pousse(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+// The window's pixel (x, y) as 0xFFRRGGBB.
+Uint32 pixel_fenetre(int x, int y) {
+  SDL_Surface* s = SDL_GetWindowSurface(hote_sdl_fenetre());
+  if (s == nullptr || s->format->BytesPerPixel != 4)
+    return 0;
+  Uint32 v = 0;
+  std::memcpy(&v, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(v, s->format, &r, &g, &b);
+  return 0xFF000000u | static_cast<Uint32>(r) << 16 | static_cast<Uint32>(g) << 8 | b;
+}
 
 // A key pressed then released.
 void pousse_touche(SDL_Keycode k, Uint16 mod) {
@@ -77,27 +114,33 @@ TEST_F(FenetreSdl, LaSourisArriveAuPilote) {
 
 // Press and release wait together in SDL's queue. Polls 3 ms apart could
 // each read events (the host reads them every 2 ms at most): only the hold
-// keeps the press seen for SONDES_BOUTON polls, then comes the release.
+// keeps the press seen for SONDES_BOUTON polls, then comes the release. The
+// same when the press stops a work (Annuler): the hold goes on after it.
 TEST_F(FenetreSdl, UnClicBrefResteVuTenu) {
-  pousse(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
-  pousse(bouton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200));
-  auto sonde = [] {
+  auto lent = [] {
     SDL_Delay(3);
-    regs_souris r = {3, 0, 0, 0};
-    int33(r);
-    return r;
+    return sonde();
   };
-  regs_souris r = sonde();
-  for (int i = 0; i < 1000 && r.bx == 0; i++)
-    r = sonde();
-  ASSERT_EQ(r.bx, 1);
-  EXPECT_EQ(r.cx, 100);
-  EXPECT_EQ(r.dx, 200);
-  unsigned long tenues = 0;
-  for (; tenues < 1000 && r.bx == 1; tenues++)
-    r = sonde();
-  EXPECT_EQ(r.bx, 0);
-  EXPECT_EQ(tenues, SONDES_BOUTON);
+  Reveil reveil;
+  for (int travail : {0, 1}) {
+    SCOPED_TRACE(travail);
+    if (travail)
+      travail_debut();
+    pousse(bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200));
+    pousse(bouton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200));
+    regs_souris r = lent();
+    for (int i = 0; i < 1000 && r.bx == 0; i++)
+      r = lent();
+    travail_fin();
+    ASSERT_EQ(r.bx, 1);
+    EXPECT_EQ(r.cx, 100);
+    EXPECT_EQ(r.dx, 200);
+    unsigned long tenues = 0;
+    for (; tenues < 1000 && r.bx == 1; tenues++)
+      r = lent();
+    EXPECT_EQ(r.bx, 0);
+    EXPECT_EQ(tenues, SONDES_BOUTON);
+  }
 }
 
 // A release outside the window is never seen: the focus loss releases.
@@ -120,18 +163,13 @@ TEST_F(FenetreSdl, LEcranAgranditEtCentreDansLaFenetre) {
   putpixel(0, 0, 15);
   putpixel(1, 1, 4);
   SDL_SetWindowSize(hote_sdl_fenetre(), 1300, 1000);
-  SDL_Renderer* rendu = SDL_GetRenderer(hote_sdl_fenetre());
-  ASSERT_NE(rendu, nullptr);
-  int l = 0, h = 0;
-  ASSERT_EQ(SDL_GetRendererOutputSize(rendu, &l, &h), 0);
-  ASSERT_EQ(l, 1300);
-  ASSERT_EQ(h, 1000);
-
   pousse(mouvement(10 + 2 * 300 + 1, 20 + 2 * 200 + 1));
   ASSERT_TRUE(sonde_jusqua([] { return souris_x() == 300 && souris_y() == 200; }));
-  // Polls for a while more: the screen is presented at most every 16 ms.
-  Uint64 fin = SDL_GetTicks64() + 100;
-  sonde_jusqua([fin] { return SDL_GetTicks64() >= fin; });
+  // The window's new surface, drawn whole.
+  ASSERT_TRUE(sonde_jusqua([] {
+    SDL_Surface* s = SDL_GetWindowSurface(hote_sdl_fenetre());
+    return s != nullptr && s->w == 1300 && s->h == 1000 && pixel_fenetre(10, 20) == 0xFFFFFFFFu;
+  }));
 
   const struct {
     int x, y;
@@ -142,12 +180,118 @@ TEST_F(FenetreSdl, LEcranAgranditEtCentreDansLaFenetre) {
       {13, 23, 0xFFFF7D00u},  {14, 24, 0xFF000000u},  {1289, 979, 0xFF000000u},
       {1299, 999, 0xFF000000u},
   };
-  for (const auto& c : cas) {
-    SDL_Rect r = {c.x, c.y, 1, 1};
-    Uint32 p = 0;
-    ASSERT_EQ(SDL_RenderReadPixels(rendu, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4), 0) << SDL_GetError();
-    EXPECT_EQ(p, c.argb) << c.x << ", " << c.y;
-  }
+  for (const auto& c : cas)
+    EXPECT_EQ(pixel_fenetre(c.x, c.y), c.argb) << c.x << ", " << c.y;
+
+  // A pixel drawn later: only its rectangle is drawn again, at the same place.
+  putpixel(3, 1, 15);
+  ASSERT_TRUE(sonde_jusqua([] { return pixel_fenetre(16, 22) == 0xFFFFFFFFu; }));
+  const struct {
+    int x, y;
+    Uint32 argb;
+  } apres[] = {
+      {17, 23, 0xFFFFFFFFu}, {15, 22, 0xFF000000u}, {18, 22, 0xFF000000u},
+      {16, 21, 0xFF000000u}, {16, 24, 0xFF000000u}, {13, 23, 0xFFFF7D00u},
+      {10, 20, 0xFFFFFFFFu},
+  };
+  for (const auto& c : apres)
+    EXPECT_EQ(pixel_fenetre(c.x, c.y), c.argb) << c.x << ", " << c.y;
+}
+
+// ---------------------------------------------------------------------------
+// Sleeps and presents
+// ---------------------------------------------------------------------------
+
+// Up pressed from SDL's timer thread, when the timer set ends.
+Uint32 touche_apres(Uint32, void*) {
+  SDL_Event e = clavier(SDL_KEYDOWN, SDLK_UP, KMOD_NONE);
+  SDL_PushEvent(&e);
+  return 0;
+}
+
+// Polls until Up, sent 50 ms after the call, comes; returns the polls that
+// found nothing.
+unsigned long jusqua_touche() {
+  SDL_TimerID id = SDL_AddTimer(50, touche_apres, nullptr);
+  Reveil reveil;
+  unsigned long vaines = 0;
+  while (!kbhit())
+    vaines++;
+  SDL_RemoveTimer(id);
+  EXPECT_EQ(getch(), TOUCHE_ETENDUE);
+  EXPECT_EQ(getch(), SCAN_HAUT);
+  return vaines;
+}
+
+// Nothing to read or show: a few polls come at once (the first SONDES_BOUTON
+// of the process read no event, as after a press; then the opening is
+// answered), then the host sleeps until the key comes, instead of being
+// polled again and again meanwhile.
+TEST_F(FenetreSdl, UnProgrammeQuiAttendDortJusquAuProchainEvenement) {
+  unsigned long attentes = hote_sdl_attentes();
+  EXPECT_LE(jusqua_touche(), SONDES_BOUTON + SONDES_CALME + 4);
+  EXPECT_GE(hote_sdl_attentes() - attentes, 1u);
+}
+
+// A working program is never made to wait, even with nothing new at all;
+// once it is over, the program has its polls to answer what came meanwhile.
+TEST_F(FenetreSdl, UnProgrammeAuTravailNeDortJamais) {
+  jusqua_touche();  // the host calm
+  Reveil reveil;
+  travail_debut();
+  unsigned long attentes = hote_sdl_attentes();
+  for (int i = 0; i < 20000 && hote_sdl_attentes() == attentes; i++)
+    sonde();
+  EXPECT_EQ(hote_sdl_attentes(), attentes);
+  travail_fin();
+  for (unsigned long i = 1; i < SONDES_CALME && hote_sdl_attentes() == attentes; i++)
+    sonde();
+  EXPECT_EQ(hote_sdl_attentes(), attentes);
+}
+
+// A waiting program's drawing is shown; the drawing of a working program,
+// which polls as it goes, at the very first poll after its end, even just
+// after a present.
+TEST_F(FenetreSdl, UnDessinFiniSeMontreAussitot) {
+  int pilote = 0, mode = 0;
+  initgraph(&pilote, &mode, "");
+  putpixel(3, 3, 15);
+  ASSERT_TRUE(sonde_jusqua([] { return pixel_fenetre(3, 3) == 0xFFFFFFFFu; }));
+  travail_debut();
+  sonde();
+  putpixel(5, 5, 15);
+  travail_fin();
+  unsigned long images = hote_sdl_images();
+  sonde();
+  EXPECT_EQ(hote_sdl_images(), images + 1);
+  EXPECT_EQ(pixel_fenetre(5, 5), 0xFFFFFFFFu);
+}
+
+// The arrow drawn over the screen, taken off where it was when it moves;
+// what changes nothing on the screen is not presented.
+TEST_F(FenetreSdl, SeulCeQuiChangeEstMontre) {
+  int pilote = 0, mode = 0;
+  initgraph(&pilote, &mode, "");
+  regs_souris r = {4, 0, 100, 100};  // the pointer to (100, 100), then shown
+  int33(r);
+  r = {1, 0, 0, 0};
+  int33(r);
+  ASSERT_TRUE(sonde_jusqua([] { return pixel_fenetre(101, 102) == 0xFFFFFFFFu; }));
+  EXPECT_EQ(pixel_fenetre(100, 100), 0xFF000000u);
+  pousse(mouvement(200, 200));
+  ASSERT_TRUE(sonde_jusqua([] { return pixel_fenetre(201, 202) == 0xFFFFFFFFu; }));
+  EXPECT_EQ(pixel_fenetre(101, 102), 0xFF000000u);
+
+  // A motion to where the pointer is and a key, then 100 ms for a present
+  // to come before the next key: none comes.
+  unsigned long images = hote_sdl_images();
+  pousse(mouvement(200, 200));
+  pousse_touche(SDLK_UP, KMOD_NONE);
+  SDL_TimerID id = SDL_AddTimer(100, touche_apres, nullptr);
+  for (int c : {TOUCHE_ETENDUE, SCAN_HAUT, TOUCHE_ETENDUE, SCAN_HAUT})
+    EXPECT_EQ(code_suivant(), c);
+  SDL_RemoveTimer(id);
+  EXPECT_EQ(hote_sdl_images(), images);
 }
 
 // The host's ways out, each through hote_fin. The death tests run in a new
