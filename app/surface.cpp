@@ -12,7 +12,7 @@ short nbr;
 float xmin, xmax, ymin, ymax, zmin, zmax;
 facette tab[NB_FACETTES];
 unsigned short xs, ys;
-int sommets_reutilises = 1;
+int sommets_reutilises = SOMMETS_PROJETES;
 
 // ---------------------------------------------------------------------------
 // Grid and projection
@@ -50,21 +50,24 @@ static float plan_y(float px, float py, float pz) {
   return static_cast<float>(pz - (static_cast<long double>(px) + py) / 2.0f);
 }
 
-short xecran(float px, float py) {
+// Column and row of the pixel before truncation.
+static long double abscisse(float px, float py) {
   const elem& b = bt[B_TRACE];
   int largeur = b.x2 - b.x1 - 18;
-  long double c = largeur * (static_cast<long double>(plan_x(px, py)) - fen_x1) /
-                      (static_cast<long double>(fen_x2) - fen_x1) + (b.x1 + 9);
-  return tronque16(c);
+  return largeur * (static_cast<long double>(plan_x(px, py)) - fen_x1) /
+             (static_cast<long double>(fen_x2) - fen_x1) + (b.x1 + 9);
 }
 
-short yecran(float px, float py, float pz) {
+static long double ordonnee(float px, float py, float pz) {
   const elem& b = bt[B_TRACE];
   int hauteur = b.y2 - b.y1 - 38;
-  long double r = (b.y2 - 9) - hauteur * (static_cast<long double>(plan_y(px, py, pz)) - fen_y1) /
-                                   (static_cast<long double>(fen_y2) - fen_y1);
-  return tronque16(r);
+  return (b.y2 - 9) - hauteur * (static_cast<long double>(plan_y(px, py, pz)) - fen_y1) /
+                          (static_cast<long double>(fen_y2) - fen_y1);
 }
+
+short xecran(float px, float py) { return tronque16(abscisse(px, py)); }
+
+short yecran(float px, float py, float pz) { return tronque16(ordonnee(px, py, pz)); }
 
 void verif() {
   elargit(xmin, xmax);
@@ -195,69 +198,108 @@ static int balaye(int divisions, cadre* c) {
 // Facets
 // ---------------------------------------------------------------------------
 
-// Raw values of one grid point, evaluated once per drawing when corners are
-// reused; evaluation is deterministic, so the picture is the same as when
-// every corner is evaluated again.
+// One grid point, evaluated once per drawing when corners are reused, and
+// projected once too at SOMMETS_PROJETES. Evaluation and projection are
+// deterministic and the window and box stay put while a surface is drawn,
+// so the picture is the same as when every corner is computed again.
 struct sommet {
-  float x, y, z;
-  unsigned char faute;  // an evaluation failed there
+  float x, y, z;         // raw values
+  float somme;           // depth sum in single precision, as the key takes it
+  short ex, ey;          // pixel, clamped as serre does
+  unsigned char teinte;  // shade of the facets whose near corner it is
+  unsigned char faute;   // an evaluation failed there
 };
 static sommet grille[nbr_max + 1][nbr_max + 1];
 
+// The parameters of each row and column are computed once.
 static void evalue_grille() {
-  for (int i = 0; i <= nbr; i++)
+  float t[nbr_max + 1];
+  for (int j = 0; j <= nbr; j++)
+    t[j] = t_de(j);
+  for (int i = 0; i <= nbr; i++) {
+    float u = u_de(i);
     for (int j = 0; j <= nbr; j++) {
       sommet& s = grille[i][j];
       init_erreur();
-      setvar('t', t_de(j));
-      setvar('u', u_de(i));
+      setvar('t', t[j]);
+      setvar('u', u);
       s.x = calcul(fx);
       s.y = calcul(fy);
       s.z = calcul(fz);
       s.faute = eval_erreur != 0;
     }
+  }
   init_erreur();
 }
 
-// Sum of the normalised coordinates of grid point (i, j), 0..3 in the box.
-static long double somme(int i, int j) {
-  if (!sommets_reutilises)
-    return static_cast<long double>(xf(i, j)) + yf(i, j) + zf(i, j);
-  const sommet& s = grille[i][j];
-  if (s.faute)
-    eval_erreur = 1;
+static long double somme_de(const sommet& s) {
   return static_cast<long double>(normalise(s.x, xmin, xmax)) + normalise(s.y, ymin, ymax) +
          normalise(s.z, zmin, zmax);
 }
 
+// Sum of the normalised coordinates of grid point (i, j), 0..3 in the box.
+static long double somme(int i, int j) {
+  if (sommets_reutilises == SOMMETS_EVALUES)
+    return static_cast<long double>(xf(i, j)) + yf(i, j) + zf(i, j);
+  const sommet& s = grille[i][j];
+  if (s.faute)
+    eval_erreur = 1;
+  return somme_de(s);
+}
+
+// Corner sums of facet (i, j) in single precision, as remplit_table reads
+// them; sets the error flag when a corner has no value.
+static void sommes(int i, int j, float s[4]) {
+  if (sommets_reutilises != SOMMETS_PROJETES) {
+    s[0] = static_cast<float>(somme(i, j));
+    s[1] = static_cast<float>(somme(i - 1, j));
+    s[2] = static_cast<float>(somme(i - 1, j - 1));
+    s[3] = static_cast<float>(somme(i, j - 1));
+    return;
+  }
+  const sommet* c[4] = {&grille[i][j], &grille[i - 1][j], &grille[i - 1][j - 1],
+                        &grille[i][j - 1]};
+  for (int k = 0; k < 4; k++) {
+    if (c[k]->faute)
+      eval_erreur = 1;
+    s[k] = c[k]->somme;
+  }
+}
+
 // Corner sums stored in single precision; the key maps 0..12 onto 0..65500
-// and is limited to the 16-bit field.
+// and is limited to the 16-bit field. The keys of a row are truncated once
+// the whole row is summed: a truncation of a long double is slow (the x87
+// unit changes rounding mode and goes through memory), and apart from the
+// arithmetic it no longer holds the sums up.
 static int remplit_table() {
   VERIFIE(nbr >= 1 && nbr <= nbr_max && nbr_max * nbr_max <= NB_FACETTES);
   int count = 0;
-  for (int i = 1; i <= nbr; i++)
+  for (int i = 1; i <= nbr; i++) {
+    long double cles[nbr_max];
+    int debut = count;
     for (int j = 1; j <= nbr; j++) {
       tab[count].i = static_cast<unsigned char>(i);
       tab[count].j = static_cast<unsigned char>(j);
-      float un = static_cast<float>(somme(i, j));
-      float deux = static_cast<float>(somme(i - 1, j));
-      float trois = static_cast<float>(somme(i - 1, j - 1));
-      float quatre = static_cast<float>(somme(i, j - 1));
+      float s[4];
+      sommes(i, j, s);
       if (eval_erreur == 0) {
-        long double total = static_cast<long double>(un) + deux + trois + quatre;
-        tab[count].x = static_cast<unsigned short>(tronque(total * 65500 / 12, 0, 65535));
+        long double total = static_cast<long double>(s[0]) + s[1] + s[2] + s[3];
+        cles[count - debut] = total * 65500 / 12;
         count++;
       } else {
         init_erreur();
       }
     }
+    for (int k = debut; k < count; k++)
+      tab[k].x = static_cast<unsigned short>(tronque(cles[k - debut], 0, 65535));
+  }
   return count;
 }
 
 // Raw point of grid point (i, j) projected; false when it has no value.
 static bool coin(int i, int j, int* p) {
   float px, py, pz;
-  if (sommets_reutilises) {
+  if (sommets_reutilises != SOMMETS_EVALUES) {
     const sommet& s = grille[i][j];
     if (s.faute)
       return false;
@@ -285,14 +327,72 @@ static void serre(int* p) {
   if (p[1] < b.y1 + 27) p[1] = b.y1 + 27;
 }
 
-static int teinte(int i, int j) {
-  long double c = somme(i, j) * 3.33 + 5.0f;
+static long double teinte_reelle(long double somme_coin) { return somme_coin * 3.33 + 5.0f; }
+
+static int teinte_de_reelle(long double c) {
   int color = static_cast<int>(tronque(c, 0, 32767));
   if (color < 5)
     color = 5;
   if (color > 15)
     color = 15;
   return color;
+}
+
+static int teinte(int i, int j) {
+  if (sommets_reutilises == SOMMETS_PROJETES)
+    return grille[i][j].teinte;
+  return teinte_de_reelle(teinte_reelle(somme(i, j)));
+}
+
+// Pixel, depth sum and shade of every grid point with a value, once the
+// window and the box are final; the values of a row are truncated after the
+// row is computed, as the keys are.
+static void projette_grille() {
+  for (int i = 0; i <= nbr; i++) {
+    long double ex[nbr_max + 1], ey[nbr_max + 1], te[nbr_max + 1];
+    for (int j = 0; j <= nbr; j++) {
+      sommet& s = grille[i][j];
+      if (s.faute)
+        continue;
+      long double t = somme_de(s);
+      s.somme = static_cast<float>(t);
+      te[j] = teinte_reelle(t);
+      ex[j] = abscisse(s.x, s.y);
+      ey[j] = ordonnee(s.x, s.y, s.z);
+    }
+    for (int j = 0; j <= nbr; j++) {
+      sommet& s = grille[i][j];
+      if (s.faute)
+        continue;
+      s.teinte = static_cast<unsigned char>(teinte_de_reelle(te[j]));
+      int p[2] = {tronque16(ex[j]), tronque16(ey[j])};
+      serre(p);
+      s.ex = static_cast<short>(p[0]);
+      s.ey = static_cast<short>(p[1]);
+    }
+  }
+}
+
+// The four corners of facet (i, j), clamped, in the order of its outline;
+// false when one has no value.
+static bool coins(int i, int j, int* poly) {
+  if (sommets_reutilises == SOMMETS_PROJETES) {
+    const sommet* c[4] = {&grille[i][j], &grille[i - 1][j], &grille[i - 1][j - 1],
+                          &grille[i][j - 1]};
+    for (int k = 0; k < 4; k++) {
+      if (c[k]->faute)
+        return false;
+      poly[2 * k] = c[k]->ex;
+      poly[2 * k + 1] = c[k]->ey;
+    }
+    return true;
+  }
+  if (!coin(i, j, poly) || !coin(i - 1, j - 1, poly + 4) || !coin(i - 1, j, poly + 2) ||
+      !coin(i, j - 1, poly + 6))
+    return false;
+  for (int c = 0; c < 4; c++)
+    serre(poly + 2 * c);
+  return true;
 }
 
 int contour(int color, int mode) {
@@ -306,11 +406,8 @@ static bool dessine_facette(int k) {
   int i = tab[k].i, j = tab[k].j;
   int poly[10];
   init_erreur();
-  if (!coin(i, j, poly) || !coin(i - 1, j - 1, poly + 4) || !coin(i - 1, j, poly + 2) ||
-      !coin(i, j - 1, poly + 6))
+  if (!coins(i, j, poly))
     return false;
-  for (int c = 0; c < 4; c++)
-    serre(poly + 2 * c);
   int color = teinte(i, j);
   setcolor(contour(color, dessin));
   cache_souris();
@@ -359,8 +456,10 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
   if (bt[B_ORTHO].etat != 0)
     orthonorme(0);
   verif();
-  if (sommets_reutilises)
+  if (sommets_reutilises != SOMMETS_EVALUES)
     evalue_grille();
+  if (sommets_reutilises == SOMMETS_PROJETES)
+    projette_grille();
   int count = remplit_table();
   if (dessin != FIL_DE_FER && count >= 2)
     sort(0, static_cast<unsigned>(count - 1));

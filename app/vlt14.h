@@ -68,7 +68,14 @@ extern short nbr;             // grid divisions of the drawing in progress
 extern float xmin, xmax;      // bounding box of the surface, raw units
 extern float ymin, ymax;
 extern float zmin, zmax;
-extern int sommets_reutilises; // 1: corners evaluated once per grid point; 0: at every use
+// How much of each grid point a drawing computes once and reuses at every
+// corner of its facets; every level draws the very same pixels.
+enum {
+  SOMMETS_EVALUES = 0,  // nothing: each corner evaluated and projected again
+  SOMMETS_BRUTS = 1,    // the raw values; each corner projected again
+  SOMMETS_PROJETES = 2, // raw values, clamped pixel, depth sum and shade
+};
+extern int sommets_reutilises; // one of SOMMETS_*, SOMMETS_PROJETES unless compared
 
 // One facet of the table: depth key and grid indices.
 struct facette {

@@ -106,9 +106,79 @@ static segment oriente(int x1, int y1, int x2, int y2) {
   return s;
 }
 
-// Steps whose major coordinate lies on the screen, narrowed by binary search
-// to those whose minor coordinate does too (q never decreases); then the walk.
+static bool sur_ecran(long long x, long long y) {
+  return x >= 0 && x < ECRAN_L && y >= 0 && y < ECRAN_H;
+}
+
+// Steps i0..i1 of s from q = q(i0) and r, the remainder of 2 * i0 * m + l by
+// 2l: q grows by one each time r, growing by 2m a step, passes 2l (2l < 2^33:
+// no overflow).
+static void marche(const segment& s, long long i0, long long i1, uint64_t q, uint64_t r,
+                   int c) {
+  long long maj = s.M0 + i0, min = s.m0 + s.sm * static_cast<long long>(q);
+  const uint64_t deux_l = 2 * s.l, deux_m = 2 * s.m;
+  for (long long i = i0; i <= i1; i++, maj++) {
+    VERIFIE(s.x_majeur ? sur_ecran(maj, min) : sur_ecran(min, maj));
+    if (s.x_majeur)
+      pose(maj, min, c);
+    else
+      pose(min, maj, c);
+    r += deux_m;
+    if (r >= deux_l) {
+      r -= deux_l;
+      min += s.sm;
+    }
+  }
+}
+
+// The same steps as marche for a segment with both ends on the screen, most
+// lines of a drawing: int arithmetic (lengths below 640) and no test of the
+// screen's edges, which the ends bound.
+static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
+  int dx = x2 - x1, dy = y2 - y1;
+  int l = dx < 0 ? -dx : dx, m = dy < 0 ? -dy : dy;
+  unsigned char v = static_cast<unsigned char>(c);
+  bool x_majeur = l >= m;
+  if (!x_majeur) {
+    int t = l;
+    l = m, m = t;
+  }
+  if (x_majeur ? dx < 0 : dy < 0) {
+    int tx = x1, ty = y1;
+    x1 = x2, y1 = y2, x2 = tx, y2 = ty;
+  }
+  int r = l, deux_l = 2 * l, deux_m = 2 * m;
+  if (x_majeur) {
+    int sm = y2 >= y1 ? 1 : -1;
+    for (int x = x1, y = y1; x <= x2; x++) {
+      VERIFIE(sur_ecran(x, y));
+      ecran[y][x] = v;
+      r += deux_m;
+      int saut = r >= deux_l; // without a branch: its outcome follows no pattern
+      r -= saut * deux_l;
+      y += saut * sm;
+    }
+  } else {
+    int sm = x2 >= x1 ? 1 : -1;
+    for (int y = y1, x = x1; y <= y2; y++) {
+      VERIFIE(sur_ecran(x, y));
+      ecran[y][x] = v;
+      r += deux_m;
+      int saut = r >= deux_l;
+      r -= saut * deux_l;
+      x += saut * sm;
+    }
+  }
+}
+
+// A segment with both ends on the screen is walked whole. Otherwise the steps
+// whose major coordinate lies on the screen are narrowed by binary search to
+// those whose minor coordinate does too (q never decreases), then walked.
 static void trace(int x1, int y1, int x2, int y2, int c) {
+  if (sur_ecran(x1, y1) && sur_ecran(x2, y2)) {
+    marche_dedans(x1, y1, x2, y2, c);
+    return;
+  }
   segment s = oriente(x1, y1, x2, y2);
   if (s.l == 0) {
     pose(x1, y1, c);
@@ -128,37 +198,65 @@ static void trace(int x1, int y1, int x2, int y2, int c) {
   i1 = premier(s, i0, i1, qhaut + 1) - 1;
   uint64_t p = static_cast<uint64_t>(i0) * s.m;
   uint64_t a = p / s.l, b = p % s.l;
-  for (long long i = i0; i <= i1; i++) {
-    long long q = static_cast<long long>(a + (2 * b >= s.l ? 1 : 0));
-    long long maj = s.M0 + i, min = s.m0 + s.sm * q;
-    VERIFIE(maj >= 0 && maj <= maj_max && min >= 0 && min <= min_max);
-    if (s.x_majeur)
-      pose(maj, min, c);
-    else
-      pose(min, maj, c);
-    b += s.m;
-    if (b >= s.l) {
-      b -= s.l;
-      a++;
-    }
-  }
+  if (2 * b < s.l)
+    marche(s, i0, i1, a, 2 * b + s.l, c);
+  else
+    marche(s, i0, i1, a + 1, 2 * b - s.l, c);
 }
 
 // ---------------------------------------------------------------------------
 // Filled polygons: even-odd rule sampled at pixel centres, row by row
 // ---------------------------------------------------------------------------
 
-// Where the edge from (xa, ya) down to (xb, yb), ya <= y < yb, crosses row y,
-// as a sort key: twice the column's floor plus 1 when the crossing lies between
-// two columns, the floor first kept to -2..641 so that the key stays small.
-static int croisement(long long xa, long long ya, long long xb, long long yb,
-                      long long y) {
-  uint64_t t = static_cast<uint64_t>(y - ya), d = static_cast<uint64_t>(yb - ya);
-  long long w = xb - xa;
-  uint64_t produit = t * static_cast<uint64_t>(w < 0 ? -w : w); // below 2^64
-  long long q = static_cast<long long>(produit / d);
-  int reste = produit % d != 0 ? 1 : 0;
-  long long plancher = w >= 0 ? xa + q : xa - q - reste;
+// An edge from (xa, ya) down to (xb, yb), ya < yb, crosses row y at column
+// xa + w * t / d, t = y - ya, d = yb - ya, w = xb - xa. It is walked row by
+// row from its first row on the screen as an exact quotient and remainder of
+// t * |w| by d: each row adds |w| / d and |w| % d, so that only its start
+// divides. Int ends differ by less than 2^32: t * |w| stays below 2^64.
+struct arete {
+  long long xa, ya, yb; // top end, and the row just past the edge
+  bool gauche;          // w < 0
+  uint64_t d, pas_q, pas_r;
+  uint64_t q, r;        // t * |w| / d and its remainder, at the current row
+};
+
+// The edge between two points from the first row y0 on, false when it lies
+// wholly above y0 or is horizontal (it then crosses no row).
+static bool arete_de(const int* a, const int* b, long long y0, arete& e) {
+  const int* h = a[1] <= b[1] ? a : b;
+  const int* l = a[1] <= b[1] ? b : a;
+  e.xa = h[0], e.ya = h[1], e.yb = l[1];
+  if (e.ya == e.yb || e.yb <= y0)
+    return false;
+  long long w = static_cast<long long>(l[0]) - h[0];
+  uint64_t aw = static_cast<uint64_t>(w < 0 ? -w : w);
+  e.gauche = w < 0;
+  e.d = static_cast<uint64_t>(e.yb - e.ya);
+  e.pas_q = aw / e.d;
+  e.pas_r = aw % e.d;
+  e.q = e.r = 0;
+  if (y0 > e.ya) {
+    uint64_t produit = static_cast<uint64_t>(y0 - e.ya) * aw;
+    e.q = produit / e.d;
+    e.r = produit % e.d;
+  }
+  return true;
+}
+
+// Where edge e crosses its current row, as a sort key: twice the column's
+// floor plus 1 when the crossing lies between two columns, the floor first
+// kept to -2..641 so that the key stays small (0..1286). Then steps e to the
+// next row.
+static int croisement(arete& e) {
+  int reste = e.r != 0 ? 1 : 0;
+  long long q = static_cast<long long>(e.q); // at most |w|
+  long long plancher = e.gauche ? e.xa - q - reste : e.xa + q;
+  e.q += e.pas_q;
+  e.r += e.pas_r;
+  if (e.r >= e.d) {
+    e.r -= e.d;
+    e.q++;
+  }
   if (plancher < -1)
     return 0;
   if (plancher > ECRAN_L)
@@ -166,44 +264,57 @@ static int croisement(long long xa, long long ya, long long xb, long long yb,
   return static_cast<int>(2 * (plancher + 2) + reste);
 }
 
-// The crossings of row y, sorted; returns how many.
-static int croisements(int n, const int* pts, long long y, int* cles) {
-  int k = 0;
-  for (int i = 0; i < n; i++) {
-    long long xa = pts[2 * i], ya = pts[2 * i + 1];
-    long long xb = pts[2 * ((i + 1) % n)], yb = pts[2 * ((i + 1) % n) + 1];
-    if (ya > yb) {
-      long long tx = xa, ty = ya;
-      xa = xb, ya = yb, xb = tx, yb = ty;
-    }
-    if (y < ya || y >= yb)
-      continue;
-    int cle = croisement(xa, ya, xb, yb, y);
-    int j = k++;
+// The crossings of each row of the polygon being filled, edge after edge:
+// their number and their keys (0..1286).
+static int nb_cles[ECRAN_H];
+static short cles_rangee[ECRAN_H][POLY_MAX];
+
+// Row y's crossings sorted; between each pair, the columns from the first
+// one's ceiling to the second one's floor.
+static void remplit_rangee(long long y, int c) {
+  short* cles = cles_rangee[y];
+  int k = nb_cles[y];
+  for (int i = 1; i < k; i++) {
+    short cle = cles[i];
+    int j = i;
     for (; j > 0 && cles[j - 1] > cle; j--)
       cles[j] = cles[j - 1];
     cles[j] = cle;
   }
-  return k;
+  for (int j = 0; j + 1 < k; j += 2) {
+    int de = cles[j] / 2 - 2 + cles[j] % 2, a = cles[j + 1] / 2 - 2;
+    de = de < 0 ? 0 : de;
+    a = a > ECRAN_L - 1 ? ECRAN_L - 1 : a;
+    if (de <= a)
+      std::memset(&ecran[y][de], c, static_cast<size_t>(a - de + 1));
+  }
 }
 
-// Between each pair of crossings, the columns from the first one's ceiling to
-// the second one's floor.
+// Each edge walks down its rows on the screen leaving its crossing in each,
+// with no scan of the other edges per row; then the rows are filled.
 static void remplit(int n, const int* pts, int c) {
   long long haut = pts[1], bas = pts[1];
   for (int i = 1; i < n; i++) {
     haut = pts[2 * i + 1] < haut ? pts[2 * i + 1] : haut;
     bas = pts[2 * i + 1] > bas ? pts[2 * i + 1] : bas;
   }
-  int cles[POLY_MAX];
-  for (long long y = haut < 0 ? 0 : haut; y <= bas && y < ECRAN_H; y++) {
-    int k = croisements(n, pts, y, cles);
-    for (int j = 0; j + 1 < k; j += 2) {
-      int de = cles[j] / 2 - 2 + cles[j] % 2, a = cles[j + 1] / 2 - 2;
-      for (int x = de < 0 ? 0 : de; x <= a && x < ECRAN_L; x++)
-        ecran[y][x] = static_cast<unsigned char>(c);
+  long long y0 = haut < 0 ? 0 : haut, y1 = bas < ECRAN_H ? bas : ECRAN_H - 1;
+  if (y0 > y1)
+    return;
+  for (long long y = y0; y <= y1; y++)
+    nb_cles[y] = 0;
+  for (int i = 0; i < n; i++) {
+    arete e;
+    if (!arete_de(pts + 2 * i, pts + 2 * ((i + 1) % n), y0, e))
+      continue;
+    long long fin = e.yb - 1 < y1 ? e.yb - 1 : y1;
+    for (long long y = e.ya > y0 ? e.ya : y0; y <= fin; y++) {
+      VERIFIE(nb_cles[y] < n);
+      cles_rangee[y][nb_cles[y]++] = static_cast<short>(croisement(e));
     }
   }
+  for (long long y = y0; y <= y1; y++)
+    remplit_rangee(y, c);
 }
 
 // ---------------------------------------------------------------------------

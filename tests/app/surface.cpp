@@ -1,5 +1,6 @@
 // Surfaces: the grid, the projection, the box repair, the depth sort with its
-// order of equal keys, the drawing in the three modes and the framing.
+// order of equal keys, the drawing in the three modes, the same pixels at
+// every level of reuse of the grid points, and the framing.
 #include <gtest/gtest.h>
 
 #include "tests/app/essai.h"
@@ -26,7 +27,7 @@ struct Surface : Essai {
     t_max = u_max = 10;
     pas = 10;
     dessin = 0;
-    sommets_reutilises = 1;
+    sommets_reutilises = SOMMETS_PROJETES;
   }
   static void plan() { dessine_facettes("x(t,u)=T", "y(t,u)=U", "z(t,u)=0"); }
   static void tore() {
@@ -153,6 +154,101 @@ TEST_F(Surface, SommetsReutilisesMemeImage) {
     sommets_reutilises = 1;
     tore();
     EXPECT_TRUE(reference == copie_ecran()) << "mode " << mode;
+  }
+}
+
+// What a drawing leaves behind: the screen, the facet table, the sort's
+// globals and the box.
+struct trace_surface {
+  std::vector<unsigned char> ecran;
+  std::vector<unsigned char> table;
+  unsigned short xs, ys;
+  float boite[6];
+};
+
+static trace_surface dessine_au_niveau(int niveau, const char* const f[3], const float boite[6]) {
+  xmin = boite[0], xmax = boite[1], ymin = boite[2], ymax = boite[3];
+  zmin = boite[4], zmax = boite[5];
+  restore(bt, B_TRACE);
+  std::memset(tab, 0, sizeof tab);
+  xs = ys = 0;
+  sommets_reutilises = niveau;
+  dessine_facettes(f[0], f[1], f[2]);
+  sommets_reutilises = SOMMETS_PROJETES;
+  trace_surface r;
+  r.ecran.assign(&ecran[0][0], &ecran[0][0] + ECRAN_L * ECRAN_H);
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(tab);
+  r.table.assign(t, t + sizeof tab);
+  r.xs = xs, r.ys = ys;
+  const float b[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
+  std::memcpy(r.boite, b, sizeof b);
+  return r;
+}
+
+static void compare(const trace_surface& a, const trace_surface& b) {
+  EXPECT_TRUE(a.ecran == b.ecran) << "screen";
+  EXPECT_TRUE(a.table == b.table) << "facet table";
+  EXPECT_EQ(a.xs, b.xs);
+  EXPECT_EQ(a.ys, b.ys);
+  EXPECT_EQ(std::memcmp(a.boite, b.boite, sizeof a.boite), 0) << "box";
+}
+
+// Grid points projected once draw what raw values projected at every corner
+// draw (the path of the previous release), and what corners evaluated at
+// every use draw (fewer divisions: that path is slow), byte for byte. Cases:
+// closed surfaces, overlapping folds (equal keys), holes where a formula has
+// no value, coordinates far beyond the window or far below a pixel, each in
+// the three modes over a range of divisions.
+TEST_F(Surface, ProjectionUniqueMemeImage) {
+  const float PI2 = 6.2831853f, PI_2 = 1.5707963f;
+  const struct {
+    const char* nom;
+    const char* f[3];
+    float t1, t2, u1, u2;
+    bool cadre;             // framed by autoz (and AutoY on), else the window:
+    float x1, y1, x2, y2;
+  } cas[] = {
+      {"torus", {"x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)", "z(t,u)=SIN(U)"},
+       0, PI2, 0, PI2, true, 0, 0, 0, 0},
+      {"sphere", {"x(t,u)=COS(T)*COS(U)", "y(t,u)=SIN(T)*COS(U)", "z(t,u)=SIN(U)"},
+       0, PI2, -PI_2, PI_2, true, 0, 0, 0, 0},
+      {"saddle", {"x(t,u)=T", "y(t,u)=U", "z(t,u)=T*T-U*U"}, -2, 2, -2, 2, true, 0, 0, 0, 0},
+      {"folded planes", {"x(t,u)=ABS(T)", "y(t,u)=U", "z(t,u)=ABS(U)"}, -3, 3, -3, 3, false,
+       -10, -10, 10, 10},
+      {"dome with a hole", {"x(t,u)=T", "y(t,u)=U", "z(t,u)=SQRT(4-T*T-U*U)"}, -3, 3, -3, 3,
+       true, 0, 0, 0, 0},
+      {"poles", {"x(t,u)=T", "y(t,u)=LN(T*U)", "z(t,u)=1/T"}, -2, 2, -2, 2, false, -10, -10,
+       10, 10},
+      {"overflowing", {"x(t,u)=T", "y(t,u)=U", "z(t,u)=EXP(T*T*U)"}, -10, 10, -10, 10, false,
+       -10, -10, 10, 10},
+      {"huge", {"x(t,u)=T*1E30", "y(t,u)=U*1E30", "z(t,u)=T*U*1E30"}, -3, 3, -3, 3, true, 0, 0,
+       0, 0},
+      {"huge in a small window", {"x(t,u)=T*1E30", "y(t,u)=COS(U)*1E35", "z(t,u)=T*U"}, -3, 3,
+       -3, 3, false, -10, -10, 10, 10},
+      {"tiny", {"x(t,u)=T/1E30", "y(t,u)=U/1E30", "z(t,u)=(T+U)/1E35"}, -3, 3, -3, 3, true,
+       0, 0, 0, 0},
+      {"tiny in a large window", {"x(t,u)=T/1E30", "y(t,u)=U", "z(t,u)=T*U/1E20"}, -3, 3, -3,
+       3, false, -1e30f, -1e30f, 1e30f, 1e30f},
+  };
+  for (const auto& c : cas) {
+    t_min = c.t1, t_max = c.t2, u_min = c.u1, u_max = c.u2;
+    bt[B_AUTOY].etat = c.cadre ? 1 : 0;
+    pas = 80;
+    if (c.cadre)
+      autoz(c.f[0], c.f[1], c.f[2]);
+    else
+      fenetre(c.x1, c.y1, c.x2, c.y2);
+    const float boite[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
+    for (int mode : {FIL_DE_FER, FACES_CACHEES, FACETTES})
+      for (int p : {1, 2, 3, 7, 16, 33, 79, 80}) {
+        SCOPED_TRACE(testing::Message() << c.nom << ", mode " << mode << ", " << p << " divisions");
+        dessin = mode;
+        pas = p;
+        trace_surface nouveau = dessine_au_niveau(SOMMETS_PROJETES, c.f, boite);
+        compare(nouveau, dessine_au_niveau(SOMMETS_BRUTS, c.f, boite));
+        if (p <= 16)
+          compare(nouveau, dessine_au_niveau(SOMMETS_EVALUES, c.f, boite));
+      }
   }
 }
 

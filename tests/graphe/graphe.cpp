@@ -1,12 +1,14 @@
 // The graphics device: lines and outlines with both ends, clipping of far
 // coordinates to the exact on-screen pixels, bars, filled polygons (convex,
-// self-intersecting, concave, degenerate), the palette, and the state that
-// persists between calls.
+// self-intersecting, concave, degenerate) against a reference fill, the
+// palette, and the state that persists between calls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -142,6 +144,34 @@ TEST_F(Graphe, RandomLinesMatchTheStepByStepWalk) {
   }
 }
 
+// Lines with both ends on the screen take the direct walk: every direction and
+// length, ends on the screen's edges and corners, against the step-by-step
+// walk both ways round.
+TEST_F(Graphe, OnScreenLinesMatchTheStepByStepWalk) {
+  std::mt19937 alea(1515);
+  std::uniform_int_distribution<int> x(0, ECRAN_L - 1), y(0, ECRAN_H - 1), bord(0, 3), pres(-6, 6);
+  auto au_bord = [&](int& px, int& py) {
+    int b = bord(alea);
+    px = b == 0 ? 0 : b == 1 ? ECRAN_L - 1 : x(alea);
+    py = b == 2 ? 0 : b == 3 ? ECRAN_H - 1 : y(alea);
+  };
+  for (int k = 0; k < 240; k++) {
+    int x1 = x(alea), y1 = y(alea), x2, y2;
+    switch (k % 3) {
+      case 0: x2 = x(alea), y2 = y(alea); break;
+      case 1: au_bord(x1, y1), au_bord(x2, y2); break;
+      default: // short ones, where the rounding of half-way steps tells
+        x2 = std::max(0, std::min(ECRAN_L - 1, x1 + pres(alea)));
+        y2 = std::max(0, std::min(ECRAN_H - 1, y1 + pres(alea)));
+        break;
+    }
+    SCOPED_TRACE(testing::Message() << x1 << "," << y1 << " " << x2 << "," << y2);
+    pixels attendu = reference(x1, y1, x2, y2);
+    ASSERT_EQ(ligne_seule(x1, y1, x2, y2), attendu);
+    ASSERT_EQ(ligne_seule(x2, y2, x1, y1), attendu);
+  }
+}
+
 TEST_F(Graphe, LinesAtTheLimitsOfInt) {
   pixels diagonale, rangee;
   for (int i = 0; i < ECRAN_H; i++)
@@ -224,6 +254,72 @@ TEST_F(Graphe, PixelsOffTheScreenAreNotWritten) {
 struct sonde {
   int x, y, couleur;
 };
+
+// Reference fill: the device's row-by-row rule computed afresh for every row
+// and edge, with one 64-bit division each: an edge from (xa, ya) down to
+// (xb, yb) crosses row y, ya <= y < yb, at xa + (xb - xa) * (y - ya) / (yb - ya);
+// its key is twice the floor of that column, first kept to -2..641, plus 1
+// when the crossing lies strictly between two columns. Between each pair of
+// sorted keys, the columns from the first one's ceiling to the second one's
+// floor are filled.
+static int cle_reference(long long xa, long long ya, long long xb, long long yb, long long y) {
+  uint64_t t = static_cast<uint64_t>(y - ya), d = static_cast<uint64_t>(yb - ya);
+  long long w = xb - xa;
+  uint64_t produit = t * static_cast<uint64_t>(w < 0 ? -w : w);
+  long long q = static_cast<long long>(produit / d);
+  int reste = produit % d != 0 ? 1 : 0;
+  long long plancher = w >= 0 ? xa + q : xa - q - reste;
+  if (plancher < -1)
+    return 0;
+  if (plancher > ECRAN_L)
+    return 2 * (ECRAN_L + 3);
+  return static_cast<int>(2 * (plancher + 2) + reste);
+}
+
+static void remplit_reference(const std::vector<int>& pts, int c) {
+  size_t n = pts.size() / 2;
+  long long haut = pts[1], bas = pts[1];
+  for (size_t i = 0; i < n; i++) {
+    haut = std::min<long long>(haut, pts[2 * i + 1]);
+    bas = std::max<long long>(bas, pts[2 * i + 1]);
+  }
+  for (long long y = std::max(haut, 0LL); y <= std::min<long long>(bas, ECRAN_H - 1); y++) {
+    std::vector<int> cles;
+    for (size_t i = 0; i < n; i++) {
+      long long xa = pts[2 * i], ya = pts[2 * i + 1];
+      long long xb = pts[2 * ((i + 1) % n)], yb = pts[2 * ((i + 1) % n) + 1];
+      if (ya > yb) {
+        std::swap(xa, xb);
+        std::swap(ya, yb);
+      }
+      if (ya <= y && y < yb)
+        cles.push_back(cle_reference(xa, ya, xb, yb, y));
+    }
+    std::sort(cles.begin(), cles.end());
+    for (size_t j = 0; j + 1 < cles.size(); j += 2) {
+      int de = cles[j] / 2 - 2 + cles[j] % 2, a = cles[j + 1] / 2 - 2;
+      for (int x = std::max(de, 0); x <= std::min(a, ECRAN_L - 1); x++)
+        ecran[y][x] = static_cast<unsigned char>(c);
+    }
+  }
+}
+
+// The screen fillpoly should leave from a clear one: the reference fill in
+// colour 9, then the closed outline in colour 2 as drawpoly draws it.
+static std::vector<unsigned char> attendu_fillpoly(const std::vector<int>& pts) {
+  cleardevice();
+  remplit_reference(pts, 9);
+  std::vector<int> ferme = pts;
+  ferme.push_back(pts[0]);
+  ferme.push_back(pts[1]);
+  setcolor(2);
+  drawpoly(static_cast<int>(ferme.size() / 2), ferme.data());
+  return std::vector<unsigned char>(&ecran[0][0], &ecran[0][0] + ECRAN_L * ECRAN_H);
+}
+
+static bool ecran_egal(const std::vector<unsigned char>& v) {
+  return std::memcmp(v.data(), &ecran[0][0], v.size()) == 0;
+}
 
 // Fill colour 9, outline colour 2, background 0.
 TEST_F(Graphe, FillpolyFillsTheInsideThenDrawsTheOutline) {
@@ -319,6 +415,65 @@ TEST_F(Graphe, FillFollowsTheEvenOddRuleAtPixelCentres) {
           ASSERT_EQ(c, p == 1 ? 9 : 0) << "polygon " << k << " at " << x << "," << y;
         }
       }
+  }
+}
+
+// Random polygons of every sort against the reference fill, screen compared
+// byte for byte: around the screen, far off it, up to the limits of int
+// (where products of coordinates need all 64 bits), thin slivers whose rows
+// cross between columns, and degenerate ones with repeated points, flat
+// stretches and points in a line.
+TEST_F(Graphe, FillMatchesTheReferenceFill) {
+  std::mt19937 alea(1989);
+  std::uniform_int_distribution<int> pres(-40, 680), loin(-40000, 40000), nombre(1, 9);
+  std::uniform_int_distribution<int> tout(INT_MIN, INT_MAX), petit(-3, 3);
+  for (int k = 0; k < 600; k++) {
+    int sorte = k % 6;
+    std::vector<int> pts(2 * static_cast<size_t>(nombre(alea)));
+    for (size_t i = 0; i < pts.size(); i++) {
+      switch (sorte) {
+        case 0: pts[i] = pres(alea); break;
+        case 1: pts[i] = loin(alea); break;
+        case 2: pts[i] = tout(alea); break;
+        case 3: pts[i] = i % 2 == 0 ? loin(alea) : pres(alea); break; // long thin slivers
+        case 4: pts[i] = i >= 2 && petit(alea) < 0 ? pts[i - 2] : pres(alea); break; // repeats
+        default: pts[i] = (i % 2 == 0 ? 300 : 200) + petit(alea) * (i < 4 ? 1 : 40); break;
+      }
+    }
+    if (sorte == 2 && k % 12 == 2) // some ends at the very limits
+      pts[0] = k % 24 == 2 ? INT_MIN : INT_MAX;
+    SCOPED_TRACE(testing::Message() << "polygon " << k << " of sort " << sorte);
+    std::vector<unsigned char> attendu = attendu_fillpoly(pts);
+    cleardevice();
+    setcolor(2);
+    setfillstyle(SOLID_FILL, 9);
+    fillpoly(static_cast<int>(pts.size() / 2), pts.data());
+    ASSERT_TRUE(ecran_egal(attendu));
+  }
+}
+
+// Edges whose crossings need exact rationals: slopes with large quotients and
+// remainders, walked from far above the screen, and edges of height 1.
+TEST_F(Graphe, FillMatchesTheReferenceOnSteepAndShallowEdges) {
+  const std::vector<int> cas[] = {
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MAX},
+      {INT_MAX, INT_MIN, 0, 479, INT_MIN, 300},
+      {-2147483000, -2000000000, 2147483000, 2000000001, 320, 240},
+      {0, -1000000007, 639, 1000000009, 1, 1000000009},
+      {100, 100, 101, 101, 700, 100},
+      {5, 0, 634, 1, 5, 2, -634, 1},
+      {-1, -1, 641, 481, 641, -1, -1, 481},
+      {320, 0, 320, 479, 321, 240},
+      {0, 0, 639, 0, 639, 479, 0, 479},
+  };
+  for (const auto& pts : cas) {
+    SCOPED_TRACE(testing::Message() << pts[0] << "," << pts[1] << " " << pts[2] << "," << pts[3]);
+    std::vector<unsigned char> attendu = attendu_fillpoly(pts);
+    cleardevice();
+    setcolor(2);
+    setfillstyle(SOLID_FILL, 9);
+    fillpoly(static_cast<int>(pts.size() / 2), pts.data());
+    EXPECT_TRUE(ecran_egal(attendu));
   }
 }
 
