@@ -21,6 +21,11 @@ long tronque(long double v, long bas, long haut) {
     return bas;
   if (t >= static_cast<long double>(haut))
     return haut;
+  // An integral value below 2^53 is exact in a double, whose conversion is one
+  // quick instruction; that of a long double changes the FPU's rounding mode,
+  // tens of times slower, and a drawing truncates tens of thousands of values.
+  if (t > -9007199254740992.0L && t < 9007199254740992.0L)
+    return static_cast<long>(static_cast<double>(t));
   return static_cast<long>(t);
 }
 
