@@ -5,6 +5,7 @@
 #include <cstdlib> // setenv, abort
 #include <cstring> // memcpy
 #include <functional>
+#include <vector>
 
 #include "plateforme/sdl_entree.h"
 #include "plateforme/sdl_image.h"
@@ -171,31 +172,29 @@ TEST_F(FenetreSdl, LEcranAgranditEtCentreDansLaFenetre) {
     return s != nullptr && s->w == 1300 && s->h == 1000 && pixel_fenetre(10, 20) == 0xFFFFFFFFu;
   }));
 
-  const struct {
+  struct pixel_attendu {
     int x, y;
     Uint32 argb;
-  } cas[] = {
+  };
+  auto verifie = [](const std::vector<pixel_attendu>& cas) {
+    for (const auto& c : cas)
+      EXPECT_EQ(pixel_fenetre(c.x, c.y), c.argb) << c.x << ", " << c.y;
+  };
+  verifie({
       {9, 19, 0xFF000000u},   {10, 19, 0xFF000000u},  {9, 20, 0xFF000000u},
       {10, 20, 0xFFFFFFFFu},  {11, 21, 0xFFFFFFFFu},  {12, 22, 0xFFFF7D00u},
       {13, 23, 0xFFFF7D00u},  {14, 24, 0xFF000000u},  {1289, 979, 0xFF000000u},
       {1299, 999, 0xFF000000u},
-  };
-  for (const auto& c : cas)
-    EXPECT_EQ(pixel_fenetre(c.x, c.y), c.argb) << c.x << ", " << c.y;
+  });
 
   // A pixel drawn later: only its rectangle is drawn again, at the same place.
   putpixel(3, 1, 15);
   ASSERT_TRUE(sonde_jusqua([] { return pixel_fenetre(16, 22) == 0xFFFFFFFFu; }));
-  const struct {
-    int x, y;
-    Uint32 argb;
-  } apres[] = {
+  verifie({
       {17, 23, 0xFFFFFFFFu}, {15, 22, 0xFF000000u}, {18, 22, 0xFF000000u},
       {16, 21, 0xFF000000u}, {16, 24, 0xFF000000u}, {13, 23, 0xFFFF7D00u},
       {10, 20, 0xFFFFFFFFu},
-  };
-  for (const auto& c : apres)
-    EXPECT_EQ(pixel_fenetre(c.x, c.y), c.argb) << c.x << ", " << c.y;
+  });
 }
 
 // ---------------------------------------------------------------------------
