@@ -247,6 +247,14 @@ static long double somme(int i, int j) {
   return somme_de(s);
 }
 
+// The grid points of facet (i, j), in the order of its outline.
+static void quatre_coins(int i, int j, const sommet* c[4]) {
+  c[0] = &grille[i][j];
+  c[1] = &grille[i - 1][j];
+  c[2] = &grille[i - 1][j - 1];
+  c[3] = &grille[i][j - 1];
+}
+
 // Corner sums of facet (i, j) in single precision, as remplit_table reads
 // them; sets the error flag when a corner has no value.
 static void sommes(int i, int j, float s[4]) {
@@ -257,8 +265,8 @@ static void sommes(int i, int j, float s[4]) {
     s[3] = static_cast<float>(somme(i, j - 1));
     return;
   }
-  const sommet* c[4] = {&grille[i][j], &grille[i - 1][j], &grille[i - 1][j - 1],
-                        &grille[i][j - 1]};
+  const sommet* c[4];
+  quatre_coins(i, j, c);
   for (int k = 0; k < 4; k++) {
     if (c[k]->faute)
       eval_erreur = 1;
@@ -268,9 +276,8 @@ static void sommes(int i, int j, float s[4]) {
 
 // Corner sums stored in single precision; the key maps 0..12 onto 0..65500
 // and is limited to the 16-bit field. The keys of a row are truncated once
-// the whole row is summed: a truncation of a long double is slow (the x87
-// unit changes rounding mode and goes through memory), and apart from the
-// arithmetic it no longer holds the sums up.
+// the whole row is summed: out of the x87 arithmetic, the truncations no
+// longer hold the sums up (measured: a wire frame draws faster so).
 static int remplit_table() {
   VERIFIE(nbr >= 1 && nbr <= nbr_max && nbr_max * nbr_max <= NB_FACETTES);
   int count = 0;
@@ -377,8 +384,8 @@ static void projette_grille() {
 // false when one has no value.
 static bool coins(int i, int j, int* poly) {
   if (sommets_reutilises == SOMMETS_PROJETES) {
-    const sommet* c[4] = {&grille[i][j], &grille[i - 1][j], &grille[i - 1][j - 1],
-                          &grille[i][j - 1]};
+    const sommet* c[4];
+    quatre_coins(i, j, c);
     for (int k = 0; k < 4; k++) {
       if (c[k]->faute)
         return false;

@@ -94,11 +94,6 @@ static int cible_de(const char* nom, char* cible, size_t taille) {
 // Replacing
 // ---------------------------------------------------------------------------
 
-static void proprietaire_groupe(int fd, gid_t groupe) {
-  if (fchown(fd, static_cast<uid_t>(-1), groupe) != 0)
-    return;
-}
-
 // The new file takes the old one's owner where the process may, then its
 // mode (a change of owner would drop the set-id bits); a new file gets what
 // a plain creation would give it.
@@ -109,9 +104,11 @@ static void droits(int fd, const struct stat* ancien) {
     fchmod(fd, 0666 & ~masque);
     return;
   }
-  // Another user's file whose group is not ours either becomes ours, its mode kept.
-  if (fchown(fd, ancien->st_uid, ancien->st_gid) != 0)
-    proprietaire_groupe(fd, ancien->st_gid);
+  // Else at least the group; another user's file whose group is not ours
+  // either becomes ours, its mode kept.
+  int pris = fchown(fd, ancien->st_uid, ancien->st_gid) == 0 ||
+             fchown(fd, static_cast<uid_t>(-1), ancien->st_gid) == 0;
+  static_cast<void>(pris);
   fchmod(fd, ancien->st_mode & 07777);
 }
 
