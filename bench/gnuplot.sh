@@ -17,7 +17,14 @@ for c in gnuplot perf; do
   command -v "$c" >/dev/null || { echo "bench/gnuplot.sh: $c is not installed" >&2; exit 2; }
 done
 [ -x "$outil" ] || { echo "bench/gnuplot.sh: no $outil (build it first)" >&2; exit 2; }
-dossier=$(mktemp -d)
+# In memory where there is a tmpfs: rewriting an existing file on ext4 makes
+# its close wait for the data to be flushed (about 0.7 ms here, the same for
+# both programs), a cost of the file system and not of either program.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  dossier=$(mktemp -d -p /dev/shm)
+else
+  dossier=$(mktemp -d)
+fi
 trap 'rm -rf "$dossier"' EXIT
 cd "$dossier"
 
@@ -65,10 +72,14 @@ temps() {
   perf stat -r "$n" "$@" 2>&1 >/dev/null | awk '/seconds time elapsed/ { print $1 }'
 }
 
-printf '%-12s %12s %12s %8s\n' run "volutra ms" "gnuplot ms" ratio
+# The floor: a bare exec of a program that does nothing. The last column is
+# the ratio of what each program takes beyond it.
+nu=$(temps /bin/true)
+awk -v n="$nu" 'BEGIN { printf "bare exec (/bin/true): %.2f ms\n", n * 1000 }'
+printf '%-12s %12s %12s %8s %12s\n' run "volutra ms" "gnuplot ms" ratio "beyond exec"
 for essai in demarrage courbe500 courbe5000 fil faces facettes; do
   v=$(temps "$outil" --png v.png "$essai.txt")
   g=$(temps gnuplot "$essai.gp")
-  awk -v e="$essai" -v v="$v" -v g="$g" \
-    'BEGIN { printf "%-12s %12.2f %12.2f %8.3f\n", e, v * 1000, g * 1000, v / g }'
+  awk -v e="$essai" -v v="$v" -v g="$g" -v n="$nu" \
+    'BEGIN { printf "%-12s %12.2f %12.2f %8.3f %12.3f\n", e, v * 1000, g * 1000, v / g, (v - n) / (g - n) }'
 done

@@ -37,9 +37,11 @@ void couleur_index(int i, unsigned char rgb[3]);
 // The same colour for a host's display, each 6-bit component v made 8-bit
 // as round(v * 255 / 63).
 void couleur_rvb(int i, unsigned char rgb[3]);
-// Writes the screen as a 640 x 480 PNG of 16 palette entries, pixel value =
-// palette index, without the pointer. Returns 0, or -1 when it cannot.
-int png_ecrit(const char* fichier);
+// Writes the screen as a PNG of 16 palette entries, pixel value = palette
+// index, without the pointer, each pixel an echelle x echelle block
+// (1..PNG_ECHELLE_MAX: 640 x 480 at 1). Returns 0, or -1 when it cannot.
+constexpr int PNG_ECHELLE_MAX = 8;
+int png_ecrit(const char* fichier, int echelle);
 
 // Puts the whole layer back as it is when the process starts: screen,
 // palette, device and text state, mouse driver, key queue and counters.

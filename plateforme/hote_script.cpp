@@ -75,7 +75,7 @@ void hote_ferme() {}
 
 // A snapshot that cannot be written ends the run.
 static void ecrit(const char* fichier) {
-  if (png_ecrit(fichier) != 0)
+  if (png_ecrit(fichier, 1) != 0)
     echoue("volutra-script: cannot write %.400s", fichier);
 }
 

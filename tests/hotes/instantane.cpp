@@ -40,7 +40,7 @@ TEST_F(Instantane, IndicesEtPaletteTelsQuAffiches) {
   int33(r);
   r = {4, 0, 0, 0};
   int33(r);
-  ASSERT_EQ(png_ecrit((dossier + "/e.png").c_str()), 0);
+  ASSERT_EQ(png_ecrit((dossier + "/e.png").c_str(), 1), 0);
 
   image img;
   ASSERT_TRUE(lit_png(dossier + "/e.png", img));
@@ -65,9 +65,64 @@ TEST_F(Instantane, IndicesEtPaletteTelsQuAffiches) {
   EXPECT_EQ(ecarts, 0) << "pixels differing from the screen, the pointer's place included";
 }
 
+// Screens that reach every path of the encoder: literals only, runs longer
+// than a copy, rows equal to the one above or almost, both kinds of copy
+// inside one row, and the last byte of a row.
+void remplit(int cas) {
+  unsigned graine = 12345;
+  for (int y = 0; y < ECRAN_H; y++)
+    for (int x = 0; x < ECRAN_L; x++) {
+      graine = graine * 1103515245u + 12345u;
+      const unsigned hasard = graine >> 16;
+      int v = 0;
+      switch (cas) {
+        case 0: v = 0; break;                                   // one colour
+        case 1: v = static_cast<int>(hasard & 15); break;       // noise
+        case 2: v = y % 3 == 0 ? static_cast<int>(hasard & 15) : (x / 5) & 15; break;
+        case 3: v = (x + y) % 7 == 0 ? 15 : (x < 300 ? 1 : 2); break;  // diagonal strokes
+        case 4: v = hasard % 97 == 0 ? 9 : y / 30; break;       // bands, a few specks
+        default: v = x == ECRAN_L - 1 ? y & 15 : 3; break;      // only the last pixel varies
+      }
+      ecran[y][x] = static_cast<unsigned char>(v);
+    }
+}
+
+TEST_F(Instantane, EcransEtEchellesRelusPixelAPixel) {
+  // Sizes bound where copies must be found: a file that grows past them
+  // still reads back but has lost its compression.
+  const struct {
+    int cas, echelle;
+    long octets_max;
+  } essais[] = {{0, 1, 2000},  {1, 1, 160000}, {2, 1, 100000}, {3, 1, 50000},  {4, 1, 12000},
+                {5, 1, 2500},  {1, 2, 170000}, {3, 3, 110000}, {2, 8, 220000}};
+  for (const auto& e : essais) {
+    remplit(e.cas);
+    const std::string chemin = dossier + "/e.png";
+    ASSERT_EQ(png_ecrit(chemin.c_str(), e.echelle), 0);
+    image img;
+    ASSERT_TRUE(lit_png(chemin, img)) << "screen " << e.cas << " at scale " << e.echelle;
+    ASSERT_EQ(img.largeur, ECRAN_L * e.echelle);
+    ASSERT_EQ(img.hauteur, ECRAN_H * e.echelle);
+    int ecarts = 0;
+    for (int y = 0; y < img.hauteur; y++)
+      for (int x = 0; x < img.largeur; x++)
+        ecarts += img.pixel(x, y) != ecran[y / e.echelle][x / e.echelle];
+    EXPECT_EQ(ecarts, 0) << "screen " << e.cas << " at scale " << e.echelle;
+    FILE* f = fopen(chemin.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    fseek(f, 0, SEEK_END);
+    const long octets = ftell(f);
+    fclose(f);
+    EXPECT_LE(octets, e.octets_max) << "screen " << e.cas << " at scale " << e.echelle;
+  }
+  EXPECT_EQ(png_ecrit((dossier + "/e.png").c_str(), 0), -1);
+  EXPECT_EQ(png_ecrit((dossier + "/e.png").c_str(), PNG_ECHELLE_MAX + 1), -1);
+}
+
 TEST_F(Instantane, UnFichierQuiNePeutEtreEcrit) {
-  EXPECT_EQ(png_ecrit((dossier + "/no/such/folder.png").c_str()), -1);
-  EXPECT_EQ(png_ecrit(dossier.c_str()), -1) << "a folder";
+  EXPECT_EQ(png_ecrit((dossier + "/no/such/folder.png").c_str(), 1), -1);
+  EXPECT_EQ(png_ecrit(dossier.c_str(), 1), -1) << "a folder";
+  EXPECT_EQ(png_ecrit("/dev/full", 1), -1) << "a device that takes no byte";
 }
 
 }  // namespace
