@@ -42,6 +42,14 @@ void couleur_rvb(int i, unsigned char rgb[3]);
 // (1..PNG_ECHELLE_MAX: 640 x 480 at 1). Returns 0, or -1 when it cannot.
 constexpr int PNG_ECHELLE_MAX = 8;
 int png_ecrit(const char* fichier, int echelle);
+// The same snapshot into a file that does not exist yet: PNG_EXISTE when it
+// does (nothing is written over it), -1 when it cannot be written.
+constexpr int PNG_EXISTE = 1;
+int png_cree(const char* fichier, int echelle);
+// Any image of l x h palette indices (low 4 bits, row after row) with its 16
+// colours (r, g, b, 8 bits each); l and h at most 5120. 0, or -1.
+int png_ecrit_image(const char* fichier, const unsigned char* indices, int l, int h,
+                    const unsigned char palette[48]);
 
 // Puts the whole layer back as it is when the process starts: screen,
 // palette, device and text state, mouse driver, key queue and counters.

@@ -9,6 +9,7 @@
 // codes it in one block of the fixed Huffman codes. No hashing, no tree to
 // build: a snapshot costs about one pass over its bytes, and a screen still
 // packs into a few kB.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio> // fopen
 #include <cstring>
@@ -440,32 +441,39 @@ static void png_adler(png_sommes s, int n, uint32_t& a, uint32_t& b) {
 // The image
 // ---------------------------------------------------------------------------
 
-// Entry i is the colour index i shows now.
-static void png_plte() {
-  unsigned char plte[48];
-  for (int i = 0; i < 16; i++)
-    couleur_rvb(i, plte + 3 * i);
-  png_bloc("PLTE", plte, sizeof plte);
-}
+// The image being written: palette indices, row after row.
+struct png_source {
+  const unsigned char* pixels;  // index of pixel (x, y) at pixels[y * pas + x], low 4 bits
+  int l, h, pas;
+  int e;                        // each pixel an e x e block
+};
 
-// Screen row y as raw bytes, each pixel repeated e times across: the filter
-// byte (none), then two pixels a byte, the left one in the high half.
-static void png_brut(int y, int e, unsigned char* ligne) {
-  const unsigned char* p = ecran[y];
+// Row y of the source as raw bytes, each pixel repeated e times across: the
+// filter byte (none), then two pixels a byte, the left one in the high half;
+// an odd last pixel is padded with 0.
+static void png_brut(const png_source& src, int y, unsigned char* ligne) {
+  const unsigned char* p = src.pixels + static_cast<size_t>(y) * static_cast<size_t>(src.pas);
   ligne[0] = 0;
   unsigned char* o = ligne + 1;
-  if (e == 1) {
-    for (int i = 0; i < ECRAN_L / 2; i++)  // a loop the compiler makes vector code
+  const int largeur = src.l * src.e;
+  if (src.e == 1 && largeur % 2 == 0) {
+    for (int i = 0; i < largeur / 2; i++)  // a loop the compiler makes vector code
       o[i] = static_cast<unsigned char>((p[2 * i] & 15) << 4 | (p[2 * i + 1] & 15));
     return;
   }
-  for (int k = 0; k < ECRAN_L * e; k += 2)
-    o[k / 2] = static_cast<unsigned char>((p[k / e] & 15) << 4 | (p[(k + 1) / e] & 15));
+  for (int k = 0; k < largeur; k += 2) {
+    const int droite = k + 1 < largeur ? p[(k + 1) / src.e] & 15 : 0;
+    o[k / 2] = static_cast<unsigned char>((p[k / src.e] & 15) << 4 | droite);
+  }
 }
 
-static void png_image(int e) {
-  static unsigned char lignes[2][1 + ECRAN_L * PNG_ECHELLE_MAX / 2 + 4];  // room for png_trois
-  const int n = 1 + ECRAN_L * e / 2;
+// The widest row, in pixels, that the encoder keeps.
+const int PNG_LARGEUR_MAX = ECRAN_L * PNG_ECHELLE_MAX;
+
+static void png_image(const png_source& src) {
+  static unsigned char lignes[2][1 + PNG_LARGEUR_MAX / 2 + 4];  // room for png_trois
+  const int e = src.e;
+  const int n = 1 + (src.l * e + 1) / 2;
   png_distances[0] = png_distance(1);
   png_distances[1] = png_distance(n);
   uint32_t a = 1, b = 0;  // the Adler-32 of the raw bytes
@@ -473,13 +481,13 @@ static void png_image(int e) {
   png_met(0x01, 8);
   png_njetons = 0;
   png_sommes sommes = {0, 0};
-  for (int y = 0; y < ECRAN_H * e; y++) {
+  for (int y = 0; y < src.h * e; y++) {
     unsigned char* ligne = lignes[y & 1];
     const unsigned char* dessus = y > 0 ? lignes[(y - 1) & 1] : nullptr;
     if (png_njetons + n > static_cast<int>(sizeof png_jetons / sizeof *png_jetons))
       png_bloc_dynamique(false);  // the copies reach back into the block before
     if (y % e == 0)
-      png_brut(y / e, e, ligne);
+      png_brut(src, y / e, ligne);
     // A row like the one above, common on a screen and the rule for the
     // rows of a scaled one, is coded whole and adds the same sums.
     if (dessus != nullptr && (y % e != 0 || memcmp(ligne, dessus, static_cast<size_t>(n)) == 0)) {
@@ -501,18 +509,15 @@ static void png_image(int e) {
   png_vide();
 }
 
-int png_ecrit(const char* fichier, int echelle) {
-  if (echelle < 1 || echelle > PNG_ECHELLE_MAX)
-    return -1;
+// The whole file into f, which it closes: 0, or -1 when a write failed.
+static int png_fichier(FILE* f, const png_source& src, const unsigned char palette[48]) {
   static bool tables;
   if (!tables) {
     png_tables_crc();
     png_tables_deflate();
     tables = true;
   }
-  png_f = fopen(fichier, "wb");
-  if (png_f == nullptr)
-    return -1;
+  png_f = f;
   png_faute = false;
   png_nidat = 0;
   png_bits = 0;
@@ -520,15 +525,60 @@ int png_ecrit(const char* fichier, int echelle) {
   static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   png_octets(signature, sizeof signature);
   unsigned char ihdr[13];
-  png_32(ihdr, static_cast<uint32_t>(ECRAN_L * echelle));
-  png_32(ihdr + 4, static_cast<uint32_t>(ECRAN_H * echelle));
+  png_32(ihdr, static_cast<uint32_t>(src.l * src.e));
+  png_32(ihdr + 4, static_cast<uint32_t>(src.h * src.e));
   const unsigned char reste[5] = {4, 3, 0, 0, 0};  // 4 bits, palette, deflate, filters, no interlace
   memcpy(ihdr + 8, reste, 5);
   png_bloc("IHDR", ihdr, sizeof ihdr);
-  png_plte();
-  png_image(echelle);
+  png_bloc("PLTE", palette, 48);
+  png_image(src);
   png_bloc("IEND", nullptr, 0);
   const bool ferme = fclose(png_f) == 0;
   png_f = nullptr;
   return ferme && !png_faute ? 0 : -1;
+}
+
+// Entry i is the colour index i shows now.
+static void png_palette_ecran(unsigned char palette[48]) {
+  for (int i = 0; i < 16; i++)
+    couleur_rvb(i, palette + 3 * i);
+}
+
+static png_source png_ecran(int echelle) {
+  return {&ecran[0][0], ECRAN_L, ECRAN_H, ECRAN_L, echelle};
+}
+
+int png_ecrit(const char* fichier, int echelle) {
+  if (echelle < 1 || echelle > PNG_ECHELLE_MAX)
+    return -1;
+  FILE* f = fopen(fichier, "wb");
+  if (f == nullptr)
+    return -1;
+  unsigned char palette[48];
+  png_palette_ecran(palette);
+  return png_fichier(f, png_ecran(echelle), palette);
+}
+
+int png_cree(const char* fichier, int echelle) {
+  if (echelle < 1 || echelle > PNG_ECHELLE_MAX)
+    return -1;
+  FILE* f = fopen(fichier, "wbx");  // created here or not at all
+  if (f == nullptr)
+    return errno == EEXIST ? PNG_EXISTE : -1;
+  unsigned char palette[48];
+  png_palette_ecran(palette);
+  if (png_fichier(f, png_ecran(echelle), palette) == 0)
+    return 0;
+  remove(fichier);  // a snapshot half written is no snapshot
+  return -1;
+}
+
+int png_ecrit_image(const char* fichier, const unsigned char* indices, int l, int h,
+                    const unsigned char palette[48]) {
+  if (l < 1 || h < 1 || l > PNG_LARGEUR_MAX || h > PNG_LARGEUR_MAX)
+    return -1;
+  FILE* f = fopen(fichier, "wb");
+  if (f == nullptr)
+    return -1;
+  return png_fichier(f, {indices, l, h, l, 1}, palette);
 }

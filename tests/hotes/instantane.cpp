@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "plateforme/hote.h"
 #include "plateforme/script.h"
@@ -117,6 +118,40 @@ TEST_F(Instantane, EcransEtEchellesRelusPixelAPixel) {
   }
   EXPECT_EQ(png_ecrit((dossier + "/e.png").c_str(), 0), -1);
   EXPECT_EQ(png_ecrit((dossier + "/e.png").c_str(), PNG_ECHELLE_MAX + 1), -1);
+}
+
+TEST_F(Instantane, CreeNeRemplaceJamaisUnFichier) {
+  const std::string chemin = dossier + "/e.png";
+  remplit(3);
+  ASSERT_EQ(png_cree(chemin.c_str(), 1), 0);
+  image avant;
+  ASSERT_TRUE(lit_png(chemin, avant));
+  remplit(0);
+  EXPECT_EQ(png_cree(chemin.c_str(), 2), PNG_EXISTE);
+  image apres;
+  ASSERT_TRUE(lit_png(chemin, apres));
+  EXPECT_EQ(apres.largeur, 640);
+  EXPECT_EQ(apres.index, avant.index) << "the first snapshot is left as it was";
+  EXPECT_EQ(png_cree((dossier + "/no/such/folder.png").c_str(), 1), -1);
+}
+
+// An image of odd width and any palette, as the icons are written.
+TEST_F(Instantane, ImageQuelconque) {
+  const int l = 37, h = 5;
+  unsigned char indices[l * h], palette[48];
+  for (int i = 0; i < l * h; i++)
+    indices[i] = static_cast<unsigned char>((i * 7 / 3) & 15);
+  for (int i = 0; i < 48; i++)
+    palette[i] = static_cast<unsigned char>(i * 5);
+  const std::string chemin = dossier + "/e.png";
+  ASSERT_EQ(png_ecrit_image(chemin.c_str(), indices, l, h, palette), 0);
+  image img;
+  ASSERT_TRUE(lit_png(chemin, img));
+  ASSERT_EQ(img.largeur, l);
+  ASSERT_EQ(img.hauteur, h);
+  EXPECT_EQ(img.index, std::vector<unsigned char>(indices, indices + l * h));
+  EXPECT_EQ(img.palette, std::vector<unsigned char>(palette, palette + 48));
+  EXPECT_EQ(png_ecrit_image(chemin.c_str(), indices, 0, h, palette), -1);
 }
 
 TEST_F(Instantane, UnFichierQuiNePeutEtreEcrit) {
