@@ -1,10 +1,13 @@
 // Host 2, volutra-script: the same program runs headless, its mouse and keys
 // replayed from a script at its polls and its screen kept in memory, written
-// out as PNG files. Nothing is printed on standard output.
+// out as PNG files. Nothing is printed on standard output but --help and
+// --version.
 #include <cerrno>  // errno
 #include <cstdio>  // fprintf, fread, snprintf
 #include <cstdlib> // exit
 #include <cstring> // strerror
+
+#include <unistd.h> // chdir
 
 #include "plateforme/hote.h"
 #include "plateforme/script.h"
@@ -31,10 +34,25 @@ void hote_fin(const char* message, int statut) {
 }
 
 static const char* const USAGE =
-    "usage: volutra-script [--hold N] [--png FILE] SCRIPT\n"
-    "  SCRIPT is a file of commands, - for standard input;\n"
-    "  --hold N: polls of stillness before each command (default 32, 1 to 1000000);\n"
-    "  --png FILE: the screen as a PNG file when the script is done.";
+    "usage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT\n"
+    "       volutra-script --help | --version";
+
+static const char* const AIDE =
+    "Plays SCRIPT, a file of mouse and keyboard commands (- for standard input),\n"
+    "through VOLUTRA without a window, and writes its screen as PNG files.\n"
+    "\n"
+    "  -C DIR      work in DIR: the library file is DIR/VLT-14.DAT, and SCRIPT and\n"
+    "              the PNG files are found from there\n"
+    "  --hold N    polls of stillness before each command (default 32, 1 to 1000000)\n"
+    "  --png FILE  the screen as a PNG file when the script is done\n"
+    "  --scale N   PNG files N times larger, each pixel an N x N block (1 to 8)\n"
+    "  --help      this text\n"
+    "  --version   the version\n"
+    "\n"
+    "Exit status: 0 at the script's end or after Quitter, 1 after Alt+X, 2 for\n"
+    "bad arguments, a script that cannot be read or a PNG that cannot be\n"
+    "written, 3 when the library file cannot be created.\n"
+    "The commands: man volutra-script.";
 
 // The whole script; a file that cannot be read ends the tool.
 static std::string lit_tout(const char* chemin) {
@@ -56,8 +74,14 @@ static std::string lit_tout(const char* chemin) {
 }
 
 void hote_debut(int argc, char** argv) {
-  if (script_arguments(argc, argv, options) < 0)
-    hote_fin(USAGE, STATUT_OUTIL);
+  switch (script_arguments(argc, argv, options)) {
+    case ARGS_AIDE: printf("%s\n\n%s\n", USAGE, AIDE); hote_fin(nullptr, 0);
+    case ARGS_VERSION: printf("volutra-script %s\n", VOLUTRA_VERSION); hote_fin(nullptr, 0);
+    case ARGS_JOUE: break;
+    default: hote_fin(USAGE, STATUT_OUTIL);
+  }
+  if (options.dossier != nullptr && chdir(options.dossier) != 0)
+    echoue("volutra-script: cannot work in %.400s: %s", options.dossier, strerror(errno));
   std::string texte = lit_tout(options.chemin);
   char erreur[200];
   int ligne = script_lit(texte.data(), texte.size(), le_script, erreur, sizeof erreur);
@@ -75,7 +99,7 @@ void hote_ferme() {}
 
 // A snapshot that cannot be written ends the run.
 static void ecrit(const char* fichier) {
-  if (png_ecrit(fichier, 1) != 0)
+  if (png_ecrit(fichier, options.echelle) != 0)
     echoue("volutra-script: cannot write %.400s", fichier);
 }
 

@@ -306,24 +306,49 @@ static int tenue_lit(const char* t, unsigned long long* v) {
   return 0;
 }
 
+// The value after option i, which must be there and not be empty.
+static const char* valeur(int argc, char** argv, int& i) {
+  if (i + 1 >= argc || argv[i + 1][0] == 0)
+    return nullptr;
+  return argv[++i];
+}
+
 int script_arguments(int argc, char** argv, options_script& o) {
   o = options_script();
-  int tenue = 0;
+  for (int i = 1; i < argc; i++) {
+    if (strcmp(argv[i], "--help") == 0)
+      return ARGS_AIDE;
+    if (strcmp(argv[i], "--version") == 0)
+      return ARGS_VERSION;
+  }
+  int tenue = 0, echelle = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
-    if (strcmp(a, "--hold") == 0 && i + 1 < argc && !tenue) {
+    if (strcmp(a, "--hold") == 0 && !tenue) {
       tenue = 1;
-      if (tenue_lit(argv[++i], &o.tenue) < 0)
-        return -1;
-    } else if (strcmp(a, "--png") == 0 && i + 1 < argc && o.png == nullptr && argv[i + 1][0] != 0) {
-      o.png = argv[++i];
+      const char* v = valeur(argc, argv, i);
+      if (v == nullptr || tenue_lit(v, &o.tenue) < 0)
+        return ARGS_FAUX;
+    } else if (strcmp(a, "--scale") == 0 && !echelle) {
+      echelle = 1;
+      const char* v = valeur(argc, argv, i);
+      long n = 0;
+      if (v == nullptr || !entier({v, strlen(v)}, 1, PNG_ECHELLE_MAX, &n))
+        return ARGS_FAUX;
+      o.echelle = static_cast<int>(n);
+    } else if (strcmp(a, "--png") == 0 && o.png == nullptr) {
+      if ((o.png = valeur(argc, argv, i)) == nullptr)
+        return ARGS_FAUX;
+    } else if (strcmp(a, "-C") == 0 && o.dossier == nullptr) {
+      if ((o.dossier = valeur(argc, argv, i)) == nullptr)
+        return ARGS_FAUX;
     } else if ((a[0] != '-' || strcmp(a, "-") == 0) && a[0] != 0 && o.chemin == nullptr) {
       o.chemin = a;
     } else {
-      return -1;
+      return ARGS_FAUX;
     }
   }
-  return o.chemin != nullptr ? 0 : -1;
+  return o.chemin != nullptr ? ARGS_JOUE : ARGS_FAUX;
 }
 
 // ---------------------------------------------------------------------------

@@ -35,14 +35,20 @@ const unsigned long long PLAFOND = 1000000;  // polls after which a command is t
 // first malformed line with a message in erreur (taille bytes at most).
 int script_lit(const char* texte, size_t n, script& s, char* erreur, size_t taille);
 
-// volutra-script [--hold N] [--png FILE] SCRIPT
+// volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT,
+// or --help, or --version
 struct options_script {
   unsigned long long tenue = TENUE; // --hold N, 1 to PLAFOND
   const char* png = nullptr;      // --png FILE, written at the end
   const char* chemin = nullptr;   // SCRIPT, "-" for standard input
+  const char* dossier = nullptr;  // -C DIR, the folder to work in
+  int echelle = 1;                // --scale N, 1 to PNG_ECHELLE_MAX
 };
 
-// Reads the tool's arguments into o; 0, or -1 when they are wrong.
+// What the arguments ask: a run, or a text and the end.
+enum { ARGS_FAUX = -1, ARGS_JOUE = 0, ARGS_AIDE = 1, ARGS_VERSION = 2 };
+// Reads the tool's arguments into o. --help or --version anywhere wins over
+// the rest, as with the GNU tools.
 int script_arguments(int argc, char** argv, options_script& o);
 
 // ---------------------------------------------------------------------------
