@@ -161,24 +161,37 @@ TEST_F(Arguments, CeQuiEstAdmisEtCeQuiNeLEstPas) {
     unsigned long long tenue;
     const char* png;
     const char* chemin;
+    const char* dossier;
+    int echelle;
   } cas[] = {
-      {{"s.txt"}, 0, 32, nullptr, "s.txt"},
-      {{"-"}, 0, 32, nullptr, "-"},
-      {{"--hold", "5", "--png", "o.png", "s.txt"}, 0, 5, "o.png", "s.txt"},
-      {{"s.txt", "--png", "o.png", "--hold", "1000000"}, 0, 1000000, "o.png", "s.txt"},
-      {{}, -1, 0, nullptr, nullptr},
-      {{"--hold", "5"}, -1, 0, nullptr, nullptr},
-      {{"--hold", "0", "s"}, -1, 0, nullptr, nullptr},
-      {{"--hold", "1000001", "s"}, -1, 0, nullptr, nullptr},
-      {{"--hold", "x", "s"}, -1, 0, nullptr, nullptr},
-      {{"--hold", "3", "--hold", "4", "s"}, -1, 0, nullptr, nullptr},
-      {{"--png", "s"}, -1, 0, nullptr, nullptr},
-      {{"--png", "", "s"}, -1, 0, nullptr, nullptr},
-      {{"s", "--png"}, -1, 0, nullptr, nullptr},
-      {{"a", "b"}, -1, 0, nullptr, nullptr},
-      {{"-x", "s"}, -1, 0, nullptr, nullptr},
-      {{"--help"}, -1, 0, nullptr, nullptr},
-      {{""}, -1, 0, nullptr, nullptr},
+      {{"s.txt"}, ARGS_JOUE, 32, nullptr, "s.txt", nullptr, 1},
+      {{"-"}, ARGS_JOUE, 32, nullptr, "-", nullptr, 1},
+      {{"--hold", "5", "--png", "o.png", "s.txt"}, ARGS_JOUE, 5, "o.png", "s.txt", nullptr, 1},
+      {{"s.txt", "--png", "o.png", "--hold", "1000000"}, ARGS_JOUE, 1000000, "o.png", "s.txt", nullptr, 1},
+      {{"-C", "d", "--scale", "8", "s"}, ARGS_JOUE, 32, nullptr, "s", "d", 8},
+      {{"--scale", "1", "s", "-C", "/"}, ARGS_JOUE, 32, nullptr, "s", "/", 1},
+      {{}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--hold", "5"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--hold", "0", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--hold", "1000001", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--hold", "x", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--hold", "3", "--hold", "4", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--png", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--png", "", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"s", "--png"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--scale", "0", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--scale", "9", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--scale", "2", "--scale", "2", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"s", "--scale"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"-C", "", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"-C", "a", "-C", "b", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"s", "-C"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"a", "b"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"-x", "s"}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{""}, ARGS_FAUX, 0, nullptr, nullptr, nullptr, 0},
+      {{"--help"}, ARGS_AIDE, 0, nullptr, nullptr, nullptr, 0},
+      {{"--bogus", "s", "--help"}, ARGS_AIDE, 0, nullptr, nullptr, nullptr, 0},
+      {{"--version", "--help"}, ARGS_VERSION, 0, nullptr, nullptr, nullptr, 0},
   };
   for (auto& c : cas) {
     std::vector<char*> argv = {const_cast<char*>("volutra-script")};
@@ -189,11 +202,13 @@ TEST_F(Arguments, CeQuiEstAdmisEtCeQuiNeLEstPas) {
     }
     options_script o;
     ASSERT_EQ(script_arguments(static_cast<int>(argv.size()), argv.data(), o), c.resultat) << dit;
-    if (c.resultat != 0)
+    if (c.resultat != ARGS_JOUE)
       continue;
     EXPECT_EQ(o.tenue, c.tenue) << dit;
     EXPECT_STREQ(o.png, c.png) << dit;
     EXPECT_STREQ(o.chemin, c.chemin) << dit;
+    EXPECT_STREQ(o.dossier, c.dossier) << dit;
+    EXPECT_EQ(o.echelle, c.echelle) << dit;
   }
 }
 

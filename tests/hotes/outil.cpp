@@ -42,7 +42,8 @@ TEST_F(Outil, MauvaisArgumentsStatut2) {
   for (const char* options : {"--hold 0", "--hold", "--bogus", "--png", "--hold 5 --hold 6", "extra"}) {
     rejeu r = lance("", options);
     EXPECT_EQ(r.statut, 2) << options;
-    EXPECT_NE(r.erreurs.find("usage: volutra-script [--hold N] [--png FILE] SCRIPT"), std::string::npos)
+    EXPECT_NE(r.erreurs.find("usage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT"),
+              std::string::npos)
         << options << " gave: " << r.erreurs;
   }
 }
@@ -92,6 +93,62 @@ TEST_F(Outil, LaFinDuProgrammeDonneLeStatutEtArreteLeScript) {
   EXPECT_EQ(r.statut, 1);
   EXPECT_FALSE(existe(r.dossier + "/apres.png"));
   EXPECT_FALSE(existe(r.dossier + "/fin.png"));
+}
+
+// Status, standard output and standard error of a command line.
+struct sortie_outil {
+  int statut;
+  std::string sortie, erreurs;
+};
+sortie_outil lance_outil(const std::string& dossier, const std::string& arguments) {
+  std::string commande = "cd '" + dossier + "' && '" VOLUTRA_SCRIPT "' " + arguments +
+                         " > sortie.txt 2> erreurs.txt";
+  int s = std::system(commande.c_str());
+  return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, lit_fichier(dossier + "/sortie.txt"),
+          lit_fichier(dossier + "/erreurs.txt")};
+}
+
+TEST_F(Outil, AideEtVersionSurLaSortieStatut0) {
+  rejeu r = lance("");
+  sortie_outil aide = lance_outil(r.dossier, "--help");
+  EXPECT_EQ(aide.statut, 0);
+  EXPECT_EQ(aide.sortie.rfind("usage: volutra-script [-C DIR]", 0), 0u) << aide.sortie;
+  EXPECT_NE(aide.sortie.find("--scale N"), std::string::npos);
+  EXPECT_EQ(aide.erreurs, "");
+  sortie_outil version = lance_outil(r.dossier, "--version");
+  EXPECT_EQ(version.statut, 0);
+  EXPECT_EQ(version.sortie, "volutra-script " VOLUTRA_VERSION "\n");
+  EXPECT_EQ(version.erreurs, "");
+}
+
+// -C: the script, the snapshots and the library are all in DIR; --scale
+// makes every snapshot N times larger.
+TEST_F(Outil, DossierDeTravailEtEchelle) {
+  rejeu un = lance("snap vue.png\n", "--png fin.png");
+  ASSERT_EQ(un.statut, 0) << un.erreurs;
+  image petit;
+  ASSERT_TRUE(lit_png(un.dossier + "/fin.png", petit));
+  rejeu r = lance("");
+  std::system(("mkdir '" + r.dossier + "/d' && cp '" + un.dossier + "/session.txt' '" + r.dossier +
+               "/d/'").c_str());
+  sortie_outil s = lance_outil(r.dossier, "-C d --scale 3 --png fin.png session.txt");
+  ASSERT_EQ(s.statut, 0) << s.erreurs;
+  for (const char* nom : {"/d/fin.png", "/d/vue.png"}) {
+    image grand;
+    ASSERT_TRUE(lit_png(r.dossier + nom, grand)) << nom;
+    ASSERT_EQ(grand.largeur, 3 * 640);
+    ASSERT_EQ(grand.hauteur, 3 * 480);
+    int ecarts = 0;
+    for (int y = 0; y < grand.hauteur; y++)
+      for (int x = 0; x < grand.largeur; x++)
+        ecarts += grand.pixel(x, y) != petit.pixel(x / 3, y / 3);
+    EXPECT_EQ(ecarts, 0) << nom;
+    EXPECT_EQ(grand.palette, petit.palette);
+  }
+  EXPECT_FALSE(existe(r.dossier + "/fin.png"));
+  sortie_outil absent = lance_outil(r.dossier, "-C absent session.txt");
+  EXPECT_EQ(absent.statut, 2);
+  EXPECT_NE(absent.erreurs.find("cannot work in absent"), std::string::npos) << absent.erreurs;
 }
 
 TEST_F(Outil, UnPngImpossibleStatut2) {
