@@ -51,6 +51,10 @@ int png_cree(const char* fichier, int echelle);
 int png_ecrit_image(const char* fichier, const unsigned char* indices, int l, int h,
                     const unsigned char palette[48]);
 
+// What a host's command line asks: a run, or a text and the end. --help or
+// --version anywhere wins over the rest, as with the GNU tools.
+enum { ARGS_FAUX = -1, ARGS_JOUE = 0, ARGS_AIDE = 1, ARGS_VERSION = 2 };
+
 // Puts the whole layer back as it is when the process starts: screen,
 // palette, device and text state, mouse driver, key queue and counters.
 // For tests, which must not depend on what ran before them.

@@ -4,10 +4,15 @@
 // and never sleep; a waiting one sleeps until an event (sdl_image.h).
 #include <SDL.h>
 
-#include <cstdio>  // fprintf
-#include <cstdlib> // exit
-#include <cstring> // memcmp, memcpy
+#include <unistd.h> // chdir
 
+#include <cerrno>
+#include <cstdio>  // fprintf, printf
+#include <cstdlib> // exit
+#include <cstring> // memcmp, memcpy, strerror
+#include <ctime>   // localtime_r
+
+#include "plateforme/bureau.h"
 #include "plateforme/hote.h"
 #include "plateforme/sdl_entree.h"
 #include "plateforme/sdl_image.h"
@@ -91,8 +96,60 @@ static int ouvre_video() {
   return 0;
 }
 
-// The program takes no arguments; the host needs a display.
-void hote_debut(int, char**) {
+static const char* const USAGE =
+    "usage: volutra [-C DIR | --user-data]\n"
+    "       volutra --help | --version";
+
+static const char* const AIDE =
+    "VOLUTRA plots curves x(t), y(t) and surfaces x(t,u), y(t,u), z(t,u) typed\n"
+    "as formulas, in a window of its own.\n"
+    "\n"
+    "  -C DIR       work in DIR: the library file is DIR/VLT-14.DAT, and the\n"
+    "               snapshots are written there (the current directory without it)\n"
+    "  --user-data  work in $XDG_DATA_HOME/volutra (~/.local/share/volutra),\n"
+    "               made if missing, as the desktop menu starts it\n"
+    "  --help       this text\n"
+    "  --version    the version\n"
+    "\n"
+    "Keys of the window, never seen by the program:\n"
+    "  F12              a PNG snapshot of the screen, volutra-YYYYMMDD-HHMMSS.png\n"
+    "  F11, Alt+Enter   full screen, or back to the window\n"
+    "  mouse wheel      Page Up (zoom out) and Page Down (zoom in), a key a notch\n"
+    "The program's keys: arrows pan, Page Up and Page Down zoom, Alt+X quits.\n"
+    "\n"
+    "Exit status: 0 after Quitter, 1 after Alt+X or when no window can be\n"
+    "opened, 2 for bad arguments, 3 when the library file cannot be created.\n"
+    "The guide: man volutra.";
+
+// The folder the program works in, as the command line asks.
+static void va_travailler(const options_volutra& o) {
+  char dossier[4096], erreur[400];
+  const char* d = o.dossier;
+  if (o.donnees) {
+    if (bureau_donnees(dossier, sizeof dossier, erreur, sizeof erreur) != 0) {
+      char message[500];
+      SDL_snprintf(message, sizeof message, "volutra: no folder for the user's data: %s", erreur);
+      hote_fin(message, 1);
+    }
+    d = dossier;
+  }
+  if (d != nullptr && chdir(d) != 0) {
+    char message[600];
+    SDL_snprintf(message, sizeof message, "volutra: cannot work in %.400s: %s", d, strerror(errno));
+    hote_fin(message, o.donnees ? 1 : 2);
+  }
+}
+
+// The help and the version need no display; the program itself needs one.
+void hote_debut(int argc, char** argv) {
+  options_volutra o;
+  switch (bureau_arguments(argc, argv, o)) {
+    case ARGS_AIDE: printf("%s\n\n%s\n", USAGE, AIDE); hote_fin(nullptr, 0);
+    case ARGS_VERSION: printf("volutra %s\n", VOLUTRA_VERSION); hote_fin(nullptr, 0);
+    case ARGS_JOUE: break;
+    default: hote_fin(USAGE, 2);
+  }
+  va_travailler(o);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal stays a signal
   if (!ouvre_video())
     hote_fin("volutra: no display to open a window on; "
@@ -344,13 +401,43 @@ static void fenetre_change(Uint8 quoi) {
   }
 }
 
-// One event; the rules are in sdl_entree.cpp.
+// F12: the screen as it is now into a new file of the working folder.
+static void instantane() {
+  time_t maintenant = time(nullptr);
+  tm t;
+  if (localtime_r(&maintenant, &t) == nullptr)
+    return;
+  char nom[64];
+  int r = PNG_EXISTE;
+  for (int n = 1; n <= 1000 && r == PNG_EXISTE; n++) {
+    bureau_nom(t, n, nom, sizeof nom);
+    r = png_cree(nom, 1);
+  }
+  if (r == 0)
+    fprintf(stderr, "volutra: snapshot %s\n", nom);
+  else
+    fprintf(stderr, "volutra: cannot write the snapshot %s: %s\n", nom, strerror(errno));
+}
+
+// F11 or Alt+Enter: the desktop's whole display, or the window as it was.
+static void bascule() {
+  const Uint32 plein = SDL_GetWindowFlags(sdl.fenetre) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(sdl.fenetre, plein ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  sdl.tout = 1;
+}
+
+// One event; the rules are in sdl_entree.cpp. The host's own keys are
+// carried out here, between two of the program's polls.
 static int traite(const SDL_Event& e) {
   int t = entree_traite(sdl.entree, e, cadrage_fenetre());
   if (t == FIN)
     hote_fin(nullptr, 0);  // closing the window ends the program at once
   if (e.type == SDL_WINDOWEVENT)
     fenetre_change(e.window.event);
+  for (; sdl.entree.instantanes > 0; sdl.entree.instantanes--)
+    instantane();
+  for (; sdl.entree.bascules > 0; sdl.entree.bascules--)
+    bascule();
   return t;
 }
 

@@ -45,10 +45,7 @@ struct options_script {
   int echelle = 1;                // --scale N, 1 to PNG_ECHELLE_MAX
 };
 
-// What the arguments ask: a run, or a text and the end.
-enum { ARGS_FAUX = -1, ARGS_JOUE = 0, ARGS_AIDE = 1, ARGS_VERSION = 2 };
-// Reads the tool's arguments into o. --help or --version anywhere wins over
-// the rest, as with the GNU tools.
+// Reads the tool's arguments into o: one of ARGS_*.
 int script_arguments(int argc, char** argv, options_script& o);
 
 // ---------------------------------------------------------------------------

@@ -117,7 +117,22 @@ void cadrage_point(const cadrage& c, int px, int py, int* x, int* y) {
 // Events
 // ---------------------------------------------------------------------------
 
+int touche_hote(SDL_Keycode k, Uint16 mod) {
+  if (k == SDLK_F12)
+    return HOTE_INSTANTANE;
+  if (k == SDLK_F11 || ((mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
+    return HOTE_PLEIN_ECRAN;
+  return HOTE_AUCUNE;
+}
+
 static void touche(entree_sdl& s, const SDL_KeyboardEvent& e) {
+  const int hote = touche_hote(e.keysym.sym, e.keysym.mod);
+  if (hote != HOTE_AUCUNE) {
+    s.saute_texte = 1;
+    if (e.repeat == 0)
+      (hote == HOTE_INSTANTANE ? s.instantanes : s.bascules)++;
+    return;
+  }
   touche_sdl t = touche_codes(e.keysym.sym, e.keysym.mod);
   clavier_pousse_touche(t.codes, t.n);
   s.saute_texte = t.saute_texte;
@@ -150,6 +165,16 @@ static void bouton(entree_sdl& s, const SDL_MouseButtonEvent& e, const cadrage& 
   s.sonde_bouton = sondes;
 }
 
+// One zoom key per notch, as many as the queue takes (it holds 256 keys).
+static void molette(const SDL_MouseWheelEvent& e) {
+  int crans = e.y < -256 ? -256 : e.y > 256 ? 256 : e.y;
+  if (e.direction == SDL_MOUSEWHEEL_FLIPPED)
+    crans = -crans;
+  const unsigned char codes[2] = {TOUCHE_ETENDUE, crans > 0 ? SCAN_PAGE_HAUT : SCAN_PAGE_BAS};
+  for (int n = crans > 0 ? crans : -crans; n > 0; n--)
+    clavier_pousse_touche(codes, 2);
+}
+
 static int fenetre(entree_sdl& s, const SDL_WindowEvent& e) {
   if (e.event == SDL_WINDOWEVENT_CLOSE)
     return FIN;
@@ -168,6 +193,7 @@ int entree_traite(entree_sdl& s, const SDL_Event& e, const cadrage& c) {
     case SDL_KEYUP: s.saute_texte = 0; return RIEN;  // a key's text comes before its release
     case SDL_TEXTINPUT: texte(s, e.text.text); return NOUVEAU;
     case SDL_MOUSEMOTION: pose(c, e.motion.x, e.motion.y); return NOUVEAU;
+    case SDL_MOUSEWHEEL: molette(e.wheel); return NOUVEAU;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: bouton(s, e.button, c); return A_LIRE;
     default: return RIEN;

@@ -24,6 +24,12 @@ struct touche_sdl {
 // is the exit key but AltGr (KMOD_MODE) + X a character; Ctrl+letter 1..26.
 touche_sdl touche_codes(SDL_Keycode k, Uint16 mod);
 
+// The keys the window keeps for itself, which never reach the program: F12
+// a snapshot, F11 and Alt+Enter full screen. The program does nothing with
+// F11 and F12, and Enter with Alt held is still Enter to it without Alt.
+enum { HOTE_AUCUNE, HOTE_INSTANTANE, HOTE_PLEIN_ECRAN };
+int touche_hote(SDL_Keycode k, Uint16 mod);
+
 // Typed text (UTF-8) as code page 850 bytes, at most place of them; control
 // characters, bad sequences and what cp850 lacks are dropped. Returns the count.
 int texte_cp850(const char* t, unsigned char* sortie, int place);
@@ -52,6 +58,8 @@ struct entree_sdl {
   unsigned char boutons = 0;      // mouse buttons held in the window, driver bits
   int saute_texte = 0;            // the key held was taken whole: drop its text
   unsigned long sonde_bouton = 0; // sondes at the last press or release
+  int instantanes = 0;            // snapshots asked (F12), for the host to take
+  int bascules = 0;               // full screen switches asked (F11, Alt+Enter)
 };
 
 // What an event is to the program, in rising order: a pump keeps the largest.
@@ -60,7 +68,9 @@ enum { RIEN, NOUVEAU, A_LIRE, FIN };
 // Applies one event to the key queue and the mouse driver, mouse positions
 // through the frame c. FIN for SDL_QUIT or the window's close: the host must
 // end. A_LIRE for a press or a release: no event may be read after it until
-// entree_libre. A focus loss releases every button.
+// entree_libre. A focus loss releases every button. A host key counts in
+// instantanes or bascules (held down, it counts once); each notch of the
+// mouse wheel is a Page Up (away from the user) or a Page Down key.
 int entree_traite(entree_sdl& s, const SDL_Event& e, const cadrage& c);
 // Whether events may be read at this poll (sondes): not for SONDES_BOUTON
 // polls from the last press or release.

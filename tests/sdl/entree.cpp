@@ -1,6 +1,7 @@
 // The SDL host's rules without a window: keys and typed text into codes, the
 // events on the key queue and the mouse driver, the hold of a short click and
 // the frame of the screen in a window.
+#include <climits>
 #include <string>
 
 #include "plateforme/sdl_entree.h"
@@ -174,6 +175,65 @@ TEST_F(EvenementSdl, UneTouchePriseLaisseTomberSonTexte) {
   }
 }
 
+// F12, F11 and Alt+Enter stay with the host, with whatever text they bring;
+// a key held down and repeating asks once.
+TEST_F(EvenementSdl, LesTouchesDeLHoteNArriventPasAuProgramme) {
+  const struct {
+    SDL_Keycode k;
+    Uint16 mod;
+    int instantanes, bascules;
+  } cas[] = {
+      {SDLK_F12, KMOD_NONE, 1, 0},      {SDLK_F12, KMOD_LSHIFT, 1, 0},
+      {SDLK_F11, KMOD_NONE, 0, 1},      {SDLK_RETURN, KMOD_LALT, 0, 1},
+      {SDLK_KP_ENTER, KMOD_RALT, 0, 1}, {SDLK_RETURN, KMOD_NONE, 0, 0},
+      {SDLK_F10, KMOD_NONE, 0, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(SDL_GetKeyName(c.k));
+    file();  // the queue empty
+    entree_sdl s;
+    SDL_Event e = clavier(SDL_KEYDOWN, c.k, c.mod);
+    EXPECT_EQ(entree_traite(s, e, UN), NOUVEAU);
+    e.key.repeat = 1;
+    entree_traite(s, e, UN);
+    entree_traite(s, texte("\r"), UN);
+    EXPECT_EQ(s.instantanes, c.instantanes);
+    EXPECT_EQ(s.bascules, c.bascules);
+    const bool hote = c.instantanes + c.bascules > 0;
+    EXPECT_EQ(clavier_vide(), hote) << "a host key reaches no queue";
+  }
+}
+
+// A notch away from the user is Page Up, towards the user Page Down; a
+// flipped wheel (natural scrolling) says so and gives the same keys.
+TEST_F(EvenementSdl, LaMoletteDonneLesTouchesDuZoom) {
+  const std::string haut("\0\x49", 2), bas("\0\x51", 2);
+  const struct {
+    int y;
+    Uint32 sens;
+    std::string codes;
+  } cas[] = {
+      {1, SDL_MOUSEWHEEL_NORMAL, haut},
+      {-1, SDL_MOUSEWHEEL_NORMAL, bas},
+      {3, SDL_MOUSEWHEEL_NORMAL, haut + haut + haut},
+      {-2, SDL_MOUSEWHEEL_FLIPPED, haut + haut},
+      {0, SDL_MOUSEWHEEL_NORMAL, ""},
+  };
+  for (const auto& c : cas) {
+    file();  // the queue empty
+    entree_sdl s;
+    EXPECT_EQ(entree_traite(s, molette(c.y, c.sens), UN), NOUVEAU);
+    EXPECT_EQ(file(), c.codes) << c.y;
+  }
+  // A burst beyond the queue fills it and no more, whole keys only.
+  for (int y : {INT_MIN, INT_MAX, 100000}) {
+    file();  // the queue empty
+    entree_sdl s;
+    entree_traite(s, molette(y, SDL_MOUSEWHEEL_NORMAL), UN);
+    EXPECT_EQ(file().size(), 512u) << y;
+  }
+}
+
 TEST_F(EvenementSdl, LesBoutonsSAjoutentEtSeRelachent) {
   entree_sdl s;
   EXPECT_EQ(entree_traite(s, bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), UN), A_LIRE);
@@ -224,7 +284,7 @@ TEST_F(EvenementSdl, CeQueChaqueEvenementEstAuProgramme) {
   }
   SDL_Event e;
   SDL_zero(e);
-  for (Uint32 type : {Uint32(SDL_QUIT), Uint32(SDL_MOUSEWHEEL), Uint32(SDL_JOYAXISMOTION)}) {
+  for (Uint32 type : {Uint32(SDL_QUIT), Uint32(SDL_JOYAXISMOTION), Uint32(SDL_CONTROLLERBUTTONDOWN)}) {
     e.type = type;
     entree_sdl s;
     EXPECT_EQ(entree_traite(s, e, UN), type == SDL_QUIT ? FIN : RIEN) << type;

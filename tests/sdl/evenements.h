@@ -49,3 +49,12 @@ inline SDL_Event fenetre(Uint8 quoi) {
   e.window.event = quoi;
   return e;
 }
+
+inline SDL_Event molette(int y, Uint32 sens) {
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = y;
+  e.wheel.direction = sens;
+  return e;
+}

@@ -2,9 +2,14 @@
 // pushed with SDL_PushEvent read at the program's polls into the key queue
 // and the mouse driver, the screen presented, the sleeps of a waiting
 // program, and the ways out.
-#include <cstdlib> // setenv, abort
+#include <unistd.h> // chdir, getcwd
+
+#include <cstdlib> // setenv, abort, mkdtemp
 #include <cstring> // memcpy
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "plateforme/sdl_entree.h"
@@ -291,6 +296,60 @@ TEST_F(FenetreSdl, SeulCeQuiChangeEstMontre) {
     EXPECT_EQ(code_suivant(), c);
   SDL_RemoveTimer(id);
   EXPECT_EQ(hote_sdl_images(), images);
+}
+
+TEST_F(FenetreSdl, LaFenetreNeDescendJamaisSous640Sur480) {
+  SDL_Window* w = hote_sdl_fenetre();
+  int l = 0, h = 0;
+  SDL_GetWindowMinimumSize(w, &l, &h);
+  EXPECT_EQ(l, ECRAN_L);
+  EXPECT_EQ(h, ECRAN_H);
+  SDL_SetWindowSize(w, 300, 200);
+  SDL_GetWindowSize(w, &l, &h);
+  EXPECT_GE(l, ECRAN_L);
+  EXPECT_GE(h, ECRAN_H);
+}
+
+// The snapshots land in the working folder, each in a new file; the key
+// itself never reaches the program.
+TEST_F(FenetreSdl, F12EcritUnInstantaneNeuf) {
+  char modele[] = "/tmp/volutra-f12-XXXXXX";
+  ASSERT_NE(mkdtemp(modele), nullptr);
+  char avant[4096];
+  ASSERT_NE(getcwd(avant, sizeof avant), nullptr);
+  ASSERT_EQ(chdir(modele), 0);
+  auto instantanes = [] {
+    std::vector<std::string> noms;
+    for (const auto& f : std::filesystem::directory_iterator("."))
+      noms.push_back(f.path().filename().string());
+    return noms;
+  };
+  pousse_touche(SDLK_F12, KMOD_NONE);
+  pousse_touche(SDLK_F12, KMOD_NONE);
+  EXPECT_TRUE(sonde_jusqua([&] { return instantanes().size() == 2; }));
+  for (const std::string& nom : instantanes()) {
+    EXPECT_EQ(nom.rfind("volutra-", 0), 0u) << nom;
+    std::ifstream f(nom, std::ios::binary);
+    char signature[8] = {0};
+    f.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1A\n", 8)) << nom;
+  }
+  EXPECT_TRUE(clavier_vide());
+  ASSERT_EQ(chdir(avant), 0);
+  std::filesystem::remove_all(modele);
+}
+
+TEST_F(FenetreSdl, F11EtAltEntreeBasculentLePleinEcran) {
+  auto plein = [] {
+    return (SDL_GetWindowFlags(hote_sdl_fenetre()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  ASSERT_FALSE(plein());
+  pousse_touche(SDLK_F11, KMOD_NONE);
+  EXPECT_TRUE(sonde_jusqua(plein));
+  pousse_touche(SDLK_RETURN, KMOD_LALT);
+  EXPECT_TRUE(sonde_jusqua([&] { return !plein(); }));
+  EXPECT_TRUE(clavier_vide()) << "Alt+Enter is no Enter to the program";
 }
 
 // The host's ways out, each through hote_fin. The death tests run in a new

@@ -1,0 +1,176 @@
+// The window host's desktop side without a window: its command line, the
+// user's data folder and the names of its snapshots; then the program run
+// whole for --help, --version and bad arguments, with no display at all.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "plateforme/bureau.h"
+#include "plateforme/hote.h"
+#include "tests/couche.h"
+
+namespace {
+
+using Bureau = Couche;
+
+TEST_F(Bureau, LaLigneDeCommande) {
+  const struct {
+    std::vector<const char*> args;
+    int resultat;
+    const char* dossier;
+    int donnees;
+  } cas[] = {
+      {{}, ARGS_JOUE, nullptr, 0},
+      {{"-C", "d"}, ARGS_JOUE, "d", 0},
+      {{"--user-data"}, ARGS_JOUE, nullptr, 1},
+      {{"-C"}, ARGS_FAUX, nullptr, 0},
+      {{"-C", ""}, ARGS_FAUX, nullptr, 0},
+      {{"-C", "a", "-C", "b"}, ARGS_FAUX, nullptr, 0},
+      {{"-C", "a", "--user-data"}, ARGS_FAUX, nullptr, 0},
+      {{"--user-data", "--user-data"}, ARGS_FAUX, nullptr, 0},
+      {{"fichier"}, ARGS_FAUX, nullptr, 0},
+      {{"-x"}, ARGS_FAUX, nullptr, 0},
+      {{"-x", "--help"}, ARGS_AIDE, nullptr, 0},
+      {{"--version", "-C"}, ARGS_VERSION, nullptr, 0},
+  };
+  for (const auto& c : cas) {
+    std::vector<char*> argv = {const_cast<char*>("volutra")};
+    for (const char* a : c.args)
+      argv.push_back(const_cast<char*>(a));
+    options_volutra o;
+    ASSERT_EQ(bureau_arguments(static_cast<int>(argv.size()), argv.data(), o), c.resultat)
+        << (c.args.empty() ? "" : c.args[0]);
+    if (c.resultat != ARGS_JOUE)
+      continue;
+    EXPECT_STREQ(o.dossier, c.dossier);
+    EXPECT_EQ(o.donnees, c.donnees);
+  }
+}
+
+// The environment as it was, put back after each case.
+struct Environnement : Bureau {
+  std::string racine;
+  std::string xdg, maison;
+  bool avait_xdg = false, avait_maison = false;
+  void SetUp() override {
+    Bureau::SetUp();
+    char modele[] = "/tmp/volutra-xdg-XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    racine = modele;
+    if (const char* v = getenv("XDG_DATA_HOME"))
+      xdg = v, avait_xdg = true;
+    if (const char* v = getenv("HOME"))
+      maison = v, avait_maison = true;
+  }
+  void TearDown() override {
+    avait_xdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    avait_maison ? setenv("HOME", maison.c_str(), 1) : unsetenv("HOME");
+    std::filesystem::remove_all(racine);
+  }
+  // The folder given and made, or "" with the reason in erreur.
+  std::string donnees(std::string& erreur) {
+    char chemin[4096], e[400] = "";
+    int r = bureau_donnees(chemin, sizeof chemin, e, sizeof e);
+    erreur = e;
+    return r == 0 ? chemin : "";
+  }
+};
+
+TEST_F(Environnement, LeDossierDesDonneesDeLUtilisateur) {
+  std::string erreur;
+  setenv("XDG_DATA_HOME", (racine + "/x/y").c_str(), 1);
+  setenv("HOME", (racine + "/maison").c_str(), 1);
+  EXPECT_EQ(donnees(erreur), racine + "/x/y/volutra") << erreur;
+  struct stat s;
+  ASSERT_EQ(stat((racine + "/x/y/volutra").c_str(), &s), 0);
+  EXPECT_TRUE(S_ISDIR(s.st_mode));
+  EXPECT_EQ(s.st_mode & 0777, 0700u);
+  EXPECT_EQ(donnees(erreur), racine + "/x/y/volutra") << "there already";
+
+  for (const char* ignore : {"", "relatif/dossier"}) {
+    setenv("XDG_DATA_HOME", ignore, 1);
+    EXPECT_EQ(donnees(erreur), racine + "/maison/.local/share/volutra") << ignore;
+  }
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(donnees(erreur), racine + "/maison/.local/share/volutra");
+
+  unsetenv("HOME");
+  EXPECT_EQ(donnees(erreur), "");
+  EXPECT_NE(erreur.find("HOME"), std::string::npos) << erreur;
+
+  std::ofstream(racine + "/fichier") << "x";
+  setenv("XDG_DATA_HOME", (racine + "/fichier").c_str(), 1);
+  EXPECT_EQ(donnees(erreur), "");
+  EXPECT_NE(erreur.find("cannot make"), std::string::npos) << erreur;
+  setenv("XDG_DATA_HOME", (racine + "/" + std::string(5000, 'a')).c_str(), 1);
+  EXPECT_EQ(donnees(erreur), "");
+  EXPECT_NE(erreur.find("too long"), std::string::npos) << erreur;
+}
+
+TEST_F(Bureau, LesNomsDesInstantanes) {
+  tm t = {};
+  t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 4;
+  t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7;
+  char nom[64];
+  bureau_nom(t, 1, nom, sizeof nom);
+  EXPECT_STREQ(nom, "volutra-20261204-090507.png");
+  bureau_nom(t, 2, nom, sizeof nom);
+  EXPECT_STREQ(nom, "volutra-20261204-090507-2.png");
+  bureau_nom(t, 1000, nom, sizeof nom);
+  EXPECT_STREQ(nom, "volutra-20261204-090507-1000.png");
+  char court[12];
+  bureau_nom(t, 3, court, sizeof court);
+  EXPECT_STREQ(court, "volutra-202") << "cut, still ended";
+}
+
+// The program run whole with no display: the texts need none.
+struct sortie {
+  int statut;
+  std::string texte, erreurs;
+};
+sortie lance(const std::string& arguments) {
+  char modele[] = "/tmp/volutra-cli-XXXXXX";
+  if (mkdtemp(modele) == nullptr)
+    return {-1, "", ""};
+  const std::string d = modele;
+  const std::string commande = "cd '" + d + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" VOLUTRA "' " +
+                               arguments + " > sortie.txt 2> erreurs.txt";
+  const int s = std::system(commande.c_str());
+  auto lit = [&](const char* nom) {
+    std::ifstream f(d + "/" + nom);
+    std::stringstream t;
+    t << f.rdbuf();
+    return t.str();
+  };
+  sortie r = {WIFEXITED(s) ? WEXITSTATUS(s) : -1, lit("sortie.txt"), lit("erreurs.txt")};
+  std::filesystem::remove_all(d);
+  return r;
+}
+
+TEST_F(Bureau, AideVersionEtMauvaisArgumentsSansEcran) {
+  sortie aide = lance("--help");
+  EXPECT_EQ(aide.statut, 0);
+  EXPECT_EQ(aide.texte.rfind("usage: volutra [-C DIR | --user-data]", 0), 0u) << aide.texte;
+  EXPECT_NE(aide.texte.find("F12"), std::string::npos);
+  EXPECT_EQ(aide.erreurs, "");
+  sortie version = lance("--version");
+  EXPECT_EQ(version.statut, 0);
+  EXPECT_EQ(version.texte, "volutra " VOLUTRA_VERSION "\n");
+  for (const char* mauvais : {"--bogus", "-C", "-C . --user-data", "plot.txt"}) {
+    sortie r = lance(mauvais);
+    EXPECT_EQ(r.statut, 2) << mauvais;
+    EXPECT_EQ(r.texte, "") << mauvais;
+    EXPECT_EQ(r.erreurs.rfind("usage: volutra", 0), 0u) << mauvais << ": " << r.erreurs;
+  }
+  sortie absent = lance("-C /no/such/folder");
+  EXPECT_EQ(absent.statut, 2);
+  EXPECT_NE(absent.erreurs.find("cannot work in /no/such/folder"), std::string::npos) << absent.erreurs;
+}
+
+}  // namespace
