@@ -14,6 +14,7 @@
 
 #include "plateforme/bureau.h"
 #include "plateforme/hote.h"
+#include "plateforme/icone.h"
 #include "plateforme/sdl_entree.h"
 #include "plateforme/sdl_image.h"
 
@@ -183,6 +184,28 @@ static Uint32 periode_fenetre() {
 
 static void montre();
 
+// The program's icon on its window, as the desktop shows it beside the title.
+static void pose_icone() {
+  const int TAILLE = 48;
+  static unsigned char indices[TAILLE * TAILLE];
+  unsigned char rvb[48];
+  icone_dessine(TAILLE, indices);
+  icone_palette(rvb);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, TAILLE, TAILLE, 32, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr)
+    return;  // a window without an icon still works
+  for (int y = 0; y < TAILLE; y++) {
+    Uint8* ligne = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < TAILLE; x++) {
+      const unsigned char* c = rvb + 3 * (indices[y * TAILLE + x] & 15);
+      const Uint8 pixel[4] = {c[0], c[1], c[2], 255};
+      std::memcpy(ligne + 4 * x, pixel, 4);
+    }
+  }
+  SDL_SetWindowIcon(sdl.fenetre, s);
+  SDL_FreeSurface(s);
+}
+
 // Called by initgraph; a second call keeps the window it has. The window's
 // own surface is drawn into, never a renderer: a present sends only the
 // rectangles that changed (MIT-SHM on X11, not a GL texture of the whole).
@@ -197,6 +220,7 @@ void hote_ouvre() {
     sdl_fatal("cannot open the window");
   // Below 640 x 480 the screen would not fit whole.
   SDL_SetWindowMinimumSize(sdl.fenetre, ECRAN_L, ECRAN_H);
+  pose_icone();
   if (SDL_GetWindowSurface(sdl.fenetre) == nullptr)
     sdl_fatal("cannot draw in the window");
   SDL_ShowCursor(SDL_DISABLE);  // the driver's arrow stands in its place

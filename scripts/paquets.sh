@@ -3,6 +3,7 @@
 # are missing: directly when run as root, through sudo otherwise.
 set -e
 paquets="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
+desktop-file-utils xvfb xdotool x11-utils \
 console-setup-linux hershey-fonts-data libgtest-dev"
 manquants=""
 for p in $paquets; do

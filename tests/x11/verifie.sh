@@ -1,0 +1,76 @@
+#!/bin/sh
+# The window program on a real X server (Xvfb, no window manager): the
+# window's size hints keep it at 640 x 480 or more, it has an icon, F12 writes
+# snapshots into the working folder, a notch of the wheel zooms as Page Up
+# does, and Alt+X ends the program with status 1.
+#
+#   sh tests/x11/verifie.sh VOLUTRA
+set -e
+volutra=$1
+for c in Xvfb xdotool xprop; do
+  command -v "$c" >/dev/null || { echo "x11: $c is missing (sh scripts/paquets.sh)" >&2; exit 1; }
+done
+dossier=$(mktemp -d)
+pid_x=
+pid=
+nettoie() {
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+  [ -z "$pid_x" ] || kill "$pid_x" 2>/dev/null || true
+  rm -rf "$dossier"
+}
+trap nettoie EXIT
+echoue() { echo "x11: $*" >&2; [ ! -f "$dossier/volutra.log" ] || cat "$dossier/volutra.log" >&2; exit 1; }
+
+# A display number of its own, so that tests may run side by side.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dossier/affichage" 2>"$dossier/xvfb.log" &
+pid_x=$!
+i=0
+until [ -s "$dossier/affichage" ]; do
+  i=$((i + 1))
+  [ "$i" -lt 100 ] || echoue "Xvfb did not start"
+  sleep 0.1
+done
+DISPLAY=:$(cat "$dossier/affichage")
+export DISPLAY
+mkdir "$dossier/travail"
+# X's libraries keep allocations to the end of the process: not ours to free.
+ASAN_OPTIONS=detect_leaks=0 "$volutra" -C "$dossier/travail" > "$dossier/volutra.log" 2>&1 &
+pid=$!
+fenetre=$(timeout 20 xdotool search --sync --name '^VOLUTRA 1\.4$' | head -n 1)
+[ -n "$fenetre" ] || echoue "no window"
+
+indices=$(xprop -id "$fenetre" WM_NORMAL_HINTS)
+echo "$indices" | grep -q "minimum size: 640 by 480" || echoue "size hints: $indices"
+xprop -id "$fenetre" _NET_WM_ICON | grep -q "Icon (48 x 48)" || echoue "no 48 x 48 icon on the window"
+
+# Snapshots appear in the working folder; each must be new.
+instantanes() { ls "$dossier/travail" | grep -c '^volutra-.*\.png$' || true; }
+attend_instantanes() { # $1: how many
+  i=0
+  until [ "$(instantanes)" -ge "$1" ]; do
+    i=$((i + 1))
+    [ "$i" -lt 100 ] || echoue "F12 gave $(instantanes) snapshots, $1 awaited"
+    sleep 0.1
+  done
+}
+# The pointer rests over the panel's border, where no readout changes.
+eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+xdotool mousemove $((X + 2)) $((Y + 2))
+sleep 1
+xdotool key F12
+attend_instantanes 1
+xdotool click 4
+sleep 1
+xdotool key F12
+attend_instantanes 2
+set -- "$dossier"/travail/volutra-*.png
+[ $# -eq 2 ] || echoue "two snapshots awaited, found $#"
+head -c 8 "$1" | od -An -c | grep -q "P   N   G" || echoue "$1 is no PNG"
+cmp -s "$1" "$2" && echoue "the wheel changed nothing between the two snapshots"
+
+xdotool key alt+x
+statut=0
+wait "$pid" || statut=$?
+pid=
+[ "$statut" -eq 1 ] || echoue "Alt+X gave status $statut, not 1"
+echo "x11: size hints, icon, snapshots, wheel and Alt+X as expected"
