@@ -461,10 +461,16 @@ static void png_brut(const png_source& src, int y, unsigned char* ligne) {
       o[i] = static_cast<unsigned char>((p[2 * i] & 15) << 4 | (p[2 * i + 1] & 15));
     return;
   }
-  for (int k = 0; k < largeur; k += 2) {
-    const int droite = k + 1 < largeur ? p[(k + 1) / src.e] & 15 : 0;
-    o[k / 2] = static_cast<unsigned char>((p[k / src.e] & 15) << 4 | droite);
+  // Pixel by pixel, each one e nibbles; an even e gives whole bytes.
+  if (src.e % 2 == 0) {
+    for (int x = 0; x < src.l; x++)
+      memset(o + x * (src.e / 2), (p[x] & 15) * 0x11, static_cast<size_t>(src.e / 2));
+    return;
   }
+  memset(o, 0, static_cast<size_t>((largeur + 1) / 2));
+  for (int x = 0, k = 0; x < src.l; x++)
+    for (int r = 0; r < src.e; r++, k++)
+      o[k / 2] = static_cast<unsigned char>(o[k / 2] | (p[x] & 15) << (k % 2 == 0 ? 4 : 0));
 }
 
 // The widest row, in pixels, that the encoder keeps.

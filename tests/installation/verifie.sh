@@ -54,7 +54,9 @@ rm -rf "$travail"
 if [ "$sdl" = ON ]; then
   [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefixe/bin/volutra" --version)" = "volutra $version" ] ||
     echoue "volutra --version"
-  sortie=$(desktop-file-validate "$prefixe/share/applications/volutra.desktop" 2>&1) ||
+  # No error and no warning; the hint that Education, Science and Math are
+  # three main categories is left out, those being the three it is filed under.
+  sortie=$(desktop-file-validate --no-hints "$prefixe/share/applications/volutra.desktop" 2>&1) ||
     echoue "desktop-file-validate: $sortie"
   [ -z "$sortie" ] || echoue "desktop-file-validate: $sortie"
   # Width and height, bytes 17 to 24 of a PNG.
