@@ -9,10 +9,8 @@
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
+#include "bench/tore.h"
 #include "tests/ecran_neuf.h"
-
-static const char* const TORE[3] = {"x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)",
-                                    "z(t,u)=SIN(U)"};
 
 // 0: the panel and the empty plot of the start-up; 1: the torus in facets.
 static void ecran_de(int quoi) {
@@ -21,12 +19,7 @@ static void ecran_de(int quoi) {
   fenetre(-10, -10, 10, 10);
   if (quoi == 0)
     return;
-  dimension = 3;
-  pas = 80;
-  t_min = u_min = 0;
-  t_max = u_max = 6.2831853f;
-  bt[B_AUTOY].etat = 1;
-  autoz(TORE[0], TORE[1], TORE[2]);
+  tore_cadre();
   dessin = FACETTES;
   dessine_facettes(TORE[0], TORE[1], TORE[2]);
 }

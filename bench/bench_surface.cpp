@@ -12,10 +12,8 @@
 #include "app/vlt14.h"
 #include "fenetre/fenetre.h"
 #include "lbfonct/lbfonct.h"
+#include "bench/tore.h"
 #include "tests/ecran_neuf.h"
-
-static const char* const TORE[3] = {"x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)",
-                                    "z(t,u)=SIN(U)"};
 
 static void prepare() {
   static bool fait = false;
@@ -23,12 +21,7 @@ static void prepare() {
     return;
   fait = true;
   ecran_neuf();
-  dimension = 3;
-  pas = 80;
-  t_min = u_min = 0;
-  t_max = u_max = 6.2831853f;
-  bt[B_AUTOY].etat = 1;
-  autoz(TORE[0], TORE[1], TORE[2]);
+  tore_cadre();
 }
 
 static void nous(int mode) {

@@ -12,12 +12,8 @@
 
 int bureau_arguments(int argc, char** argv, options_volutra& o) {
   o = options_volutra();
-  for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--help") == 0)
-      return ARGS_AIDE;
-    if (strcmp(argv[i], "--version") == 0)
-      return ARGS_VERSION;
-  }
+  if (args_texte(argc, argv) != ARGS_JOUE)
+    return args_texte(argc, argv);
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     if (strcmp(a, "-C") == 0 && o.dossier == nullptr && i + 1 < argc && argv[i + 1][0] != 0)

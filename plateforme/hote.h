@@ -54,6 +54,9 @@ int png_ecrit_image(const char* fichier, const unsigned char* indices, int l, in
 // What a host's command line asks: a run, or a text and the end. --help or
 // --version anywhere wins over the rest, as with the GNU tools.
 enum { ARGS_FAUX = -1, ARGS_JOUE = 0, ARGS_AIDE = 1, ARGS_VERSION = 2 };
+// ARGS_AIDE or ARGS_VERSION when the line holds --help or --version (the
+// first of them), ARGS_JOUE otherwise.
+int args_texte(int argc, char** argv);
 
 // Puts the whole layer back as it is when the process starts: screen,
 // palette, device and text state, mouse driver, key queue and counters.

@@ -315,12 +315,8 @@ static const char* valeur(int argc, char** argv, int& i) {
 
 int script_arguments(int argc, char** argv, options_script& o) {
   o = options_script();
-  for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--help") == 0)
-      return ARGS_AIDE;
-    if (strcmp(argv[i], "--version") == 0)
-      return ARGS_VERSION;
-  }
+  if (args_texte(argc, argv) != ARGS_JOUE)
+    return args_texte(argc, argv);
   int tenue = 0, echelle = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
