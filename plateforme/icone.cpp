@@ -5,7 +5,7 @@
 #include "plateforme/icone.h"
 
 #include <algorithm> // sort
-#include <cmath>     // cos, sin, floor, ceil, lround
+#include <cmath>     // cos, sin, ceil, lround
 #include <cstring>   // memset
 
 // ---------------------------------------------------------------------------
@@ -41,10 +41,11 @@ struct trace_icone {
   void* contexte;
 };
 
-static void polygone(const trace_icone& t, const float* xy, int n, int couleur, int bord,
-                     float epaisseur) {
+// One shape of n points (x, y pairs in xy), given to the caller's function.
+static void donne(const trace_icone& t, int sorte, const float* xy, int n, int couleur,
+                  int bord, float epaisseur) {
   forme s;
-  s.sorte = FORME_POLYGONE;
+  s.sorte = sorte;
   s.couleur = couleur;
   s.bord = bord;
   s.epaisseur = epaisseur;
@@ -54,6 +55,15 @@ static void polygone(const trace_icone& t, const float* xy, int n, int couleur, 
     s.y[i] = xy[2 * i + 1];
   }
   t.f(s, t.contexte);
+}
+
+static void polygone(const trace_icone& t, const float* xy, int n, int couleur, int bord,
+                     float epaisseur) {
+  donne(t, FORME_POLYGONE, xy, n, couleur, bord, epaisseur);
+}
+
+static void trait(const trace_icone& t, const float* xy, int n, int couleur, float epaisseur) {
+  donne(t, FORME_TRAIT, xy, n, couleur, -1, epaisseur);
 }
 
 static void rectangle(const trace_icone& t, float x1, float y1, float x2, float y2, int c) {
@@ -106,46 +116,32 @@ static void axes(const trace_icone& t, const zone& z, int taille) {
   float l = z.x2 - z.x1, h = z.y2 - z.y1;
   float w = std::max(1.0f, static_cast<float>(taille) / 128);
   float ox = z.x1 + l * 0.5f, oy = z.y1 + h * 0.3f, f = l * 0.04f;
-  const float x[6] = {z.x1 + l * 0.03f, oy, z.x2 - l * 0.03f, oy, 0, 0};
-  const float y[6] = {ox, z.y2 - h * 0.03f, ox, z.y1 + h * 0.03f, 0, 0};
-  const float fx[6] = {x[2] - f, oy - f, x[2], oy, x[2] - f, oy + f};
-  const float fy[6] = {ox - f, y[3] + f, ox, y[3], ox + f, y[3] + f};
-  const float* traits[4] = {x, y, fx, fy};
-  const int n[4] = {2, 2, 3, 3};
-  for (int k = 0; k < 4; k++) {
-    forme s;
-    s.sorte = FORME_TRAIT;
-    s.couleur = BLANC;
-    s.bord = -1;
-    s.epaisseur = w;
-    s.n = n[k];
-    for (int i = 0; i < s.n; i++) {
-      s.x[i] = traits[k][2 * i];
-      s.y[i] = traits[k][2 * i + 1];
-    }
-    t.f(s, t.contexte);
-  }
+  float gauche = z.x1 + l * 0.03f, droite = z.x2 - l * 0.03f;
+  float bas = z.y2 - h * 0.03f, haut = z.y1 + h * 0.03f;
+  const float horizontal[4] = {gauche, oy, droite, oy};
+  const float vertical[4] = {ox, bas, ox, haut};
+  const float fleche_d[6] = {droite - f, oy - f, droite, oy, droite - f, oy + f};
+  const float fleche_h[6] = {ox - f, haut + f, ox, haut, ox + f, haut + f};
+  trait(t, horizontal, 2, BLANC, w);
+  trait(t, vertical, 2, BLANC, w);
+  trait(t, fleche_d, 3, BLANC, w);
+  trait(t, fleche_h, 3, BLANC, w);
 }
 
 // One and a half waves of a sine across the plot area, behind the torus and
 // seen through its hole.
 static void courbe(const trace_icone& t, const zone& z, int taille) {
-  forme s;
-  s.sorte = FORME_TRAIT;
-  s.couleur = JAUNE;
-  s.bord = -1;
-  s.epaisseur = 1 + static_cast<float>(taille) / 48;
-  s.n = FORME_POINTS;
   float l = z.x2 - z.x1, h = z.y2 - z.y1;
-  for (int i = 0; i < s.n; i++) {
-    float u = static_cast<float>(i) / static_cast<float>(s.n - 1);
-    s.x[i] = z.x1 + l * (0.04f + 0.92f * u);
-    s.y[i] = z.y1 + h * (0.3f - 0.18f * std::sin(3.14159265f * (3 * u - 0.5f)));
+  float xy[2 * FORME_POINTS];
+  for (int i = 0; i < FORME_POINTS; i++) {
+    float u = static_cast<float>(i) / (FORME_POINTS - 1);
+    xy[2 * i] = z.x1 + l * (0.04f + 0.92f * u);
+    xy[2 * i + 1] = z.y1 + h * (0.3f - 0.18f * std::sin(3.14159265f * (3 * u - 0.5f)));
   }
-  t.f(s, t.contexte);
+  trait(t, xy, FORME_POINTS, JAUNE, 1 + static_cast<float>(taille) / 48);
 }
 
-// A point of the torus of radii 3 and 1.15 around the vertical axis, seen from
+// A point of the torus of radii 3 and 1.05 around the vertical axis, seen from
 // 40 degrees above: screen x, screen y (downwards) and depth (towards the eye).
 struct point_vu {
   float x, y, p;
@@ -200,7 +196,7 @@ static void tore(const trace_icone& t, const zone& z, int taille) {
   std::sort(f, f + n, [](const facette& u, const facette& v) {
     return u.p != v.p ? u.p < v.p : u.i * NB_MAX + u.j < v.i * NB_MAX + v.j;
   });
-  float bord = taille >= 96 ? static_cast<float>(taille) / 256 : 0;
+  float bord = taille >= 96 ? 1 : 0; // one pixel
   for (int k = 0; k < n; k++) {
     float a = static_cast<float>(f[k].i) * da, b = static_cast<float>(f[k].j) * db;
     point_vu q[4] = {vu(a, b), vu(a + da, b), vu(a + da, b + db), vu(a, b + db)};
@@ -275,7 +271,7 @@ static void segment(float xa, float ya, float xb, float yb, float w, int c, cons
 
 static void peint(const forme& s, void* contexte) {
   const toile& t = *static_cast<const toile*>(contexte);
-  if (s.n < 1)
+  if (s.n < 1 || s.n > FORME_POINTS)
     return;
   if (s.sorte == FORME_POLYGONE) {
     remplit(s, t);

@@ -63,7 +63,8 @@ if [ "$sdl" = ON ]; then
   for taille in 48 256; do
     f="$prefixe/share/icons/hicolor/${taille}x$taille/apps/volutra.png"
     dimensions=$(od -An -tu1 -j16 -N8 "$f" | tr -s ' ' | sed 's/^ //;s/ $//')
-    [ "$dimensions" = "0 0 0 $taille 0 0 0 $taille" ] || echoue "$f is not $taille x $taille ($dimensions)"
+    cote="0 0 $((taille >> 8)) $((taille & 255))"  # big-endian
+    [ "$dimensions" = "$cote $cote" ] || echoue "$f is not $taille x $taille ($dimensions)"
   done
   grep -q "<svg" "$prefixe/share/icons/hicolor/scalable/apps/volutra.svg" || echoue "the SVG icon"
 fi
