@@ -1,0 +1,81 @@
+#!/bin/sh
+# Makes the pictures of the manual: each docs/images/NAME.txt is a script of
+# volutra-script, which draws docs/images/NAME.png at scale 2.
+#
+#   sh scripts/images.sh [VOLUTRA_SCRIPT]           rewrites every picture
+#   sh scripts/images.sh --check [VOLUTRA_SCRIPT]   draws them elsewhere and
+#       fails, naming them, when any differs from docs/images/NAME.png
+#
+# Without VOLUTRA_SCRIPT, build/volutra-script is used, built first (CMake,
+# Release) when it is missing.
+set -e
+usage="usage: sh scripts/images.sh [--check] [VOLUTRA_SCRIPT]"
+verifie=0
+if [ "$1" = "--check" ]; then
+  verifie=1
+  shift
+fi
+if [ $# -gt 1 ] || [ "${1#-}" != "$1" ]; then
+  echo "$usage" >&2
+  exit 2
+fi
+# A relative path names the tool from where we were called, not from the top.
+outil="$1"
+case "$outil" in
+  */*) [ "${outil#/}" = "$outil" ] && outil="$PWD/$outil" ;;
+esac
+cd "$(dirname "$0")/.."
+racine="$PWD"
+if [ -z "$outil" ]; then
+  outil="$racine/build/volutra-script"
+  if [ ! -x "$outil" ]; then
+    sh scripts/paquets.sh
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVOLUTRA_TESTS=OFF >/dev/null
+    cmake --build build -j "$(nproc)" --target volutra-script
+  fi
+fi
+
+if ! command -v "$outil" >/dev/null 2>&1; then
+  echo "images.sh: cannot run $outil" >&2
+  exit 1
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/volutra-images.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+trap 'exit 1' HUP INT TERM
+
+differentes=""
+for script in docs/images/*.txt; do
+  [ -f "$script" ] || continue
+  nom=$(basename "$script" .txt)
+  # A folder of its own: the library file the run may create stays there.
+  mkdir "$tmp/$nom"
+  if ! "$outil" -C "$tmp/$nom" --scale 2 --png "$nom.png" "$racine/$script" ||
+    [ ! -f "$tmp/$nom/$nom.png" ]; then
+    echo "images.sh: $script did not run to its end" >&2
+    exit 1
+  fi
+  if [ "$verifie" -eq 0 ]; then
+    cp "$tmp/$nom/$nom.png" "docs/images/$nom.png"
+  elif ! cmp -s "$tmp/$nom/$nom.png" "docs/images/$nom.png"; then
+    differentes="$differentes docs/images/$nom.png"
+  fi
+done
+
+# A picture without its script could not be made again.
+for image in docs/images/*.png; do
+  [ -f "$image" ] || continue
+  if [ ! -f "${image%.png}.txt" ]; then
+    echo "images.sh: $image has no script ${image%.png}.txt" >&2
+    exit 1
+  fi
+done
+
+if [ -n "$differentes" ]; then
+  echo "images.sh: these pictures differ from what their scripts draw:" >&2
+  for image in $differentes; do
+    echo "  $image" >&2
+  done
+  echo "Run sh scripts/images.sh to make them again." >&2
+  exit 1
+fi
