@@ -4,6 +4,8 @@
 // keeps its mode, its owner and the links that lead to it.
 #include "plateforme/plateforme.h"
 
+#include "plateforme/hote.h" // hote_fichier_ecrit
+
 #include <dirent.h>   // opendir, readdir
 #include <fcntl.h>    // open, O_*
 #include <sys/file.h> // flock
@@ -176,6 +178,7 @@ int remplace_fin(remplacement& r) {
       fsync(d);
       close(d);
     }
+    hote_fichier_ecrit();
   }
   return ok;
 }

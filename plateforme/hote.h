@@ -18,6 +18,9 @@ void hote_ferme();
 // Called at every poll (a read of the mouse state, a test of the keyboard),
 // before the layer answers it. The host may end the process from here.
 void hote_sonde();
+// Called when the layer has replaced a file whole (the drawing library), so
+// that a host keeping files elsewhere than on a disk can keep it there too.
+void hote_fichier_ecrit();
 // The host's one way out: message (when not null) as one line on standard
 // error, what the host holds let go, then the process ends with statut.
 // The program's own end reaches it through termine.

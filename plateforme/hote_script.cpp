@@ -96,6 +96,7 @@ void hote_debut(int argc, char** argv) {
 
 void hote_ouvre() {}
 void hote_ferme() {}
+void hote_fichier_ecrit() {}
 
 // A snapshot that cannot be written ends the run.
 static void ecrit(const char* fichier) {

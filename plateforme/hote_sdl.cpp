@@ -235,6 +235,9 @@ SDL_Window* hote_sdl_fenetre() { return sdl.fenetre; }
 unsigned long hote_sdl_attentes() { return attentes; }
 unsigned long hote_sdl_images() { return images; }
 
+// The library is on a disk already.
+void hote_fichier_ecrit() {}
+
 void hote_ferme() {
   if (sdl.fenetre == nullptr)
     return;

@@ -17,18 +17,26 @@ foreach(police_paquet "VOLUTRA_POLICE_8X8;console-setup-linux"
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${${police}})
 endforeach()
 
-# The converter reads the PSF font through the code page 850 table.
-add_executable(gen_polices outils/gen_polices.cpp cp850.cpp)
-target_include_directories(gen_polices PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(gen_polices PRIVATE ZLIB::ZLIB)
+# The converter reads the PSF font through the code page 850 table. A build
+# for the browser cannot run it: it takes the file a native build wrote.
+set(VOLUTRA_POLICES_DONNEES "" CACHE FILEPATH
+  "Fonts already converted to C++ by a native build (for the browser build)")
+if(VOLUTRA_POLICES_DONNEES)
+  set(polices_cpp ${CMAKE_CURRENT_BINARY_DIR}/polices_donnees.cpp)
+  configure_file(${VOLUTRA_POLICES_DONNEES} ${polices_cpp} COPYONLY)
+else()
+  add_executable(gen_polices outils/gen_polices.cpp cp850.cpp)
+  target_include_directories(gen_polices PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(gen_polices PRIVATE ZLIB::ZLIB)
 
-set(polices_cpp ${CMAKE_CURRENT_BINARY_DIR}/polices_donnees.cpp)
-add_custom_command(
-  OUTPUT ${polices_cpp}
-  COMMAND gen_polices ${VOLUTRA_POLICE_8X8} ${VOLUTRA_POLICE_TRAITS} ${polices_cpp}
-  DEPENDS gen_polices ${VOLUTRA_POLICE_8X8} ${VOLUTRA_POLICE_TRAITS}
-  COMMENT "Converting the fonts to C++ data"
-  VERBATIM)
+  set(polices_cpp ${CMAKE_CURRENT_BINARY_DIR}/polices_donnees.cpp)
+  add_custom_command(
+    OUTPUT ${polices_cpp}
+    COMMAND gen_polices ${VOLUTRA_POLICE_8X8} ${VOLUTRA_POLICE_TRAITS} ${polices_cpp}
+    DEPENDS gen_polices ${VOLUTRA_POLICE_8X8} ${VOLUTRA_POLICE_TRAITS}
+    COMMENT "Converting the fonts to C++ data"
+    VERBATIM)
+endif()
 
 # volutra_lib is defined one folder up: the generated file is marked there, and
 # a target of this folder carries the rule that writes it.

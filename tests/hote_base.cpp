@@ -8,6 +8,7 @@
 void hote_debut(int, char**) {}
 void hote_ouvre() {}
 void hote_ferme() {}
+void hote_fichier_ecrit() {}
 void hote_fin(const char* message, int statut) {
   if (message != nullptr)
     fprintf(stderr, "%s\n", message);

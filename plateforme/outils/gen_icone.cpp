@@ -12,6 +12,7 @@
 void hote_sonde() {}
 void hote_ouvre() {}
 void hote_ferme() {}
+void hote_fichier_ecrit() {}
 void hote_fin(const char* message, int statut) {
   if (message != nullptr)
     std::fprintf(stderr, "gen_icone: %s\n", message);

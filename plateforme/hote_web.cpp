@@ -1,0 +1,236 @@
+// Host 3, the browser page: the screen drawn into a <canvas> at a whole
+// factor, the page's mouse and keys turned into the driver's state and the
+// key queue, the library kept in the browser's storage (IndexedDB). The
+// program keeps its polling loops: a poll hands control back to the browser
+// through Asyncify, about once a display period while the program works,
+// and sleeps until the next DOM event while it waits for the user. The page's
+// side is plateforme/web/page.js; the calls below are all that crosses.
+#include <emscripten.h>
+#include <unistd.h> // chdir
+
+#include <cstring> // memcmp, memcpy
+
+#include "plateforme/hote.h"
+#include "plateforme/web_entree.h"
+
+// ---------------------------------------------------------------------------
+// The page's side
+// ---------------------------------------------------------------------------
+
+// Rows y0..y1 (excluded) of the screen into the canvas, through the palette
+// (16 colours, r g b).
+EM_JS(void, web_image, (const unsigned char* pixels, const unsigned char* rvb, int y0, int y1),
+      { Module.volutra.image(pixels, rvb, y0, y1); });
+// The driver's arrow, shown at (x, y) or hidden.
+EM_JS(void, web_fleche, (int visible, int x, int y), { Module.volutra.fleche(visible, x, y); });
+// The oldest event of the page into e (its kind first, then its values) and
+// a key's name into cle; 0 when none waits.
+EM_JS(int, web_evenement, (int* e, char* cle, int taille), {
+  return Module.volutra.evenement(e, cle, taille);
+});
+// Hands control back to the browser until the next event (attendre 1) or
+// at once after the browser has had its turn (attendre 0).
+EM_JS(void, web_cede, (int attendre), {
+  Asyncify.handleSleep(function(reveil) { Module.volutra.cede(attendre, reveil); });
+});
+EM_JS(double, web_maintenant, (), { return performance.now(); });
+// The program has ended: the page says so and lets nothing run on.
+EM_JS(void, web_fin, (int statut, const char* message), {
+  Module.volutra.fin(statut, message ? UTF8ToString(message) : "");
+});
+// The folder of the library as it is now into the browser's storage.
+EM_JS(void, web_garde, (), { Module.volutra.garde(); });
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+
+// Events the page sends, as web_evenement gives them.
+enum { EV_RIEN, EV_POSITION, EV_BOUTONS, EV_TOUCHE, EV_FOCUS_PERDU };
+
+// A press or a release stays for this many polls before the next event is
+// read, as in the window: two passes of the main loop.
+const unsigned long SONDES_BOUTON = 8;
+// Polls with nothing new before a waiting program sleeps.
+const unsigned long SONDES_CALME = SONDES_BOUTON;
+// Work between two turns of the browser, ms: a frame at 60 Hz.
+const double TRANCHE_MS = 15;
+
+struct etat_web {
+  int ouvert = 0;                 // the screen is shown
+  unsigned long dessins = 0;      // ecran_dessins at the last poll
+  int ecran_neuf = 1;             // drawn into since the last present
+  int travail = 0;                // au_travail at the last poll
+  unsigned long calmes = 0;       // waiting polls with nothing new
+  unsigned long sonde_bouton = 0; // sondes at the last press or release, +1
+  unsigned char rvb[16][3];       // the palette as last shown
+  int px = -1, py = -1, pvisible = -1; // the arrow as last shown
+  double t_cede = 0;              // the last turn given to the browser
+  unsigned sans_heure = 0;        // polls at work since the clock was read
+};
+static etat_web web;
+static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
+
+// ---------------------------------------------------------------------------
+// Start and end
+// ---------------------------------------------------------------------------
+
+// The page mounts the browser's storage at /volutra before main runs.
+void hote_debut(int, char**) {
+  if (chdir("/volutra") != 0)
+    hote_fin("volutra: no storage for the library", 1);
+}
+
+void hote_ouvre() {
+  web.ouvert = 1;
+  web.ecran_neuf = 1;
+  web.pvisible = -1;
+  web.dessins = ecran_dessins;
+}
+
+void hote_ferme() { web.ouvert = 0; }
+
+void hote_fichier_ecrit() { web_garde(); }
+
+// The page keeps the status; the runtime stops with nothing left running.
+void hote_fin(const char* message, int statut) {
+  web_fin(statut, message);
+  emscripten_force_exit(statut);
+  for (;;)  // not reached: force_exit does not return
+    web_cede(1);
+}
+
+// ---------------------------------------------------------------------------
+// Presenting
+// ---------------------------------------------------------------------------
+
+// The rows where the screen differs from what was shown, and the palette
+// when it changed; then the arrow.
+static void montre() {
+  unsigned char rvb[16][3];
+  for (int i = 0; i < 16; i++)
+    couleur_rvb(i, rvb[i]);
+  int y0 = 0, y1 = ECRAN_H;
+  if (memcmp(rvb, web.rvb, sizeof rvb) != 0) {
+    memcpy(web.rvb, rvb, sizeof rvb);
+  } else if (web.ecran_neuf) {
+    while (y0 < ECRAN_H && memcmp(ecran[y0], vu[y0], ECRAN_L) == 0)
+      y0++;
+    while (y1 > y0 && memcmp(ecran[y1 - 1], vu[y1 - 1], ECRAN_L) == 0)
+      y1--;
+  } else {
+    y0 = y1 = 0;
+  }
+  if (y1 > y0) {
+    web_image(&ecran[0][0], &web.rvb[0][0], y0, y1);
+    memcpy(vu[y0], ecran[y0], static_cast<size_t>(y1 - y0) * ECRAN_L);
+  }
+  web.ecran_neuf = 0;
+  const int v = souris_visible(), x = souris_x(), y = souris_y();
+  if (v != web.pvisible || (v && (x != web.px || y != web.py)))
+    web_fleche(v, x, y);
+  web.pvisible = v, web.px = x, web.py = y;
+}
+
+// ---------------------------------------------------------------------------
+// Input
+// ---------------------------------------------------------------------------
+
+static int libre() { return sondes >= web.sonde_bouton + SONDES_BOUTON || web.sonde_bouton == 0; }
+
+// One event of the page on the driver or the key queue; 1 when one came.
+static int lit_un() {
+  int e[4] = {0, 0, 0, 0};
+  char cle[64];
+  const int sorte = web_evenement(e, cle, static_cast<int>(sizeof cle));
+  switch (sorte) {
+    case EV_POSITION: souris_pose(e[1], e[2]); break;
+    case EV_BOUTONS:
+      souris_pose(e[1], e[2]);
+      souris_presse(static_cast<unsigned char>(e[3]));
+      web.sonde_bouton = sondes + 1;  // +1: sondes may be 0
+      break;
+    case EV_TOUCHE: {
+      unsigned char codes[2];
+      const int n = web_touche(cle, e[1], codes);
+      if (n > 0)
+        clavier_pousse_touche(codes, n);
+      break;
+    }
+    case EV_FOCUS_PERDU: souris_presse(0); break;  // a release outside is never seen
+    default: return 0;
+  }
+  return 1;
+}
+
+// The events waiting, up to the first press or release.
+static int lit() {
+  int lus = 0;
+  while (libre() && lit_un())
+    lus++;
+  return lus;
+}
+
+// ---------------------------------------------------------------------------
+// Polls
+// ---------------------------------------------------------------------------
+
+// At work: a turn to the browser once a slice of work is done, the screen
+// shown before it; the clock read every 32 polls, a poll being short.
+static void sonde_travail() {
+  if (++web.sans_heure < 32)
+    return;
+  web.sans_heure = 0;
+  const double t = web_maintenant();
+  if (t - web.t_cede < TRANCHE_MS)
+    return;
+  lit();
+  montre();
+  web_cede(0);
+  web.t_cede = web_maintenant();
+}
+
+// Waiting: every event read at once; once the program has had two passes
+// of its loop with nothing new, the screen is shown and the page sleeps
+// until the next event.
+static void sonde_attente(int fini) {
+  if (fini)
+    montre();
+  if (lit() > 0) {
+    web.calmes = 0;
+    return;
+  }
+  if (++web.calmes < SONDES_CALME || !libre())
+    return;
+  montre();
+  web_cede(1);
+  web.t_cede = web_maintenant();
+  if (lit() > 0)
+    web.calmes = 0;
+}
+
+void hote_sonde() {
+  if (!web.ouvert)
+    return;
+  const int fini = web.travail && !au_travail;
+  web.travail = au_travail;
+  if (ecran_dessins != web.dessins) {
+    web.dessins = ecran_dessins;
+    web.ecran_neuf = 1;
+    web.calmes = 0;
+  }
+  if (au_travail)
+    sonde_travail();
+  else
+    sonde_attente(fini);
+}
+
+// ---------------------------------------------------------------------------
+// Called by the page
+// ---------------------------------------------------------------------------
+
+// A snapshot of the screen into the file /tmp/instantane.png; 0, or -1.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_instantane() { return png_ecrit("/tmp/instantane.png", 1); }
+
+// Whether the program waits for the user, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_attend() { return !au_travail; }

@@ -1,0 +1,240 @@
+// The page's side of the browser host (plateforme/hote_web.cpp), run before
+// the program: the canvas and its arrow, the queue of DOM events the program
+// reads at its polls, its sleeps and turns, the library in IndexedDB, and the
+// page's own controls. Module is the program's, made by Emscripten.
+(function () {
+  'use strict';
+  const L = 640, H = 480;
+  const ecran = document.getElementById('ecran');
+  const calque = document.getElementById('fleche');
+  const cadre = document.getElementById('cadre');
+  const ctx = ecran.getContext('2d', { alpha: false });
+  const image = ctx.createImageData(L, H);
+  const cfl = calque.getContext('2d');
+
+  // Events of the page, oldest first, each [kind, a, b, c, key name].
+  const EV_POSITION = 1, EV_BOUTONS = 2, EV_TOUCHE = 3, EV_FOCUS_PERDU = 4;
+  const file = [];
+  let reveil = null;   // wakes the program asleep until the next event
+  let fini = false;    // the program has ended
+  let statut = null;
+  let premier = null;  // resolves at the first screen shown
+  const premiere_image = new Promise((r) => { premier = r; });
+
+  // A turn for the browser and straight back: a message, which is not
+  // delayed as nested timers are.
+  const canal = new MessageChannel();
+  let suite = null;
+  canal.port1.onmessage = () => {
+    const r = suite;
+    suite = null;
+    if (r) r();
+  };
+
+  function pousse(ev) {
+    if (fini) return;
+    file.push(ev);
+    if (reveil) {
+      const r = reveil;
+      reveil = null;
+      r();
+    }
+  }
+
+  // ---------------------------------------------------------------------
+  // The screen at a whole factor, centred; the pointer to its pixel
+  // ---------------------------------------------------------------------
+
+  let k = 1;
+  function cadrage() {
+    const l = cadre.clientWidth, h = cadre.clientHeight;
+    k = Math.max(1, Math.min(Math.floor(l / L), Math.floor(h / H)));
+    for (const c of [ecran, calque]) {
+      c.style.width = L * k + 'px';
+      c.style.height = H * k + 'px';
+    }
+  }
+  window.addEventListener('resize', cadrage);
+  cadrage();
+
+  // The screen pixel under the event; off the screen, the driver confines it.
+  function pixel(e) {
+    const r = ecran.getBoundingClientRect();
+    return [Math.floor((e.clientX - r.left) * L / r.width),
+            Math.floor((e.clientY - r.top) * H / r.height)];
+  }
+
+  // The classic arrow, its tip on the pointer: X black, o white.
+  const FLECHE = [
+    'X          ', 'XX         ', 'XoX        ', 'XooX       ', 'XoooX      ',
+    'XooooX     ', 'XoooooX    ', 'XooooooX   ', 'XoooooooX  ', 'XooooooooX ',
+    'XoooooXXXXX', 'XooXooX    ', 'XoX XooX   ', 'XX  XooX   ', 'X    XooX  ',
+    '     XooX  ', '      XooX ', '      XooX ', '       XX  ',
+  ];
+
+  // ---------------------------------------------------------------------
+  // DOM events into the queue
+  // ---------------------------------------------------------------------
+
+  const ecoutes = [];
+  function ecoute(cible, sorte, f, options) {
+    cible.addEventListener(sorte, f, options);
+    ecoutes.push([cible, sorte, f, options]);
+  }
+
+  ecoute(cadre, 'mousemove', (e) => { const [x, y] = pixel(e); pousse([EV_POSITION, x, y, 0]); });
+  const boutons = (e) => {
+    const [x, y] = pixel(e);
+    pousse([EV_BOUTONS, x, y, e.buttons & 7]);
+  };
+  ecoute(cadre, 'mousedown', (e) => { e.preventDefault(); ecran.focus(); boutons(e); });
+  ecoute(window, 'mouseup', boutons);
+  ecoute(cadre, 'contextmenu', (e) => e.preventDefault());
+  ecoute(window, 'blur', () => pousse([EV_FOCUS_PERDU, 0, 0, 0]));
+
+  // The page keeps its own keys (F5, F11, F12, Ctrl+R, Ctrl+W, ...): only
+  // the keys the program alone has a use for are kept from the browser.
+  ecoute(window, 'keydown', (e) => {
+    if (e.target instanceof HTMLInputElement || e.isComposing) return;
+    const modifs = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) |
+                   (e.getModifierState('AltGraph') ? 4 : 0) | (e.metaKey ? 8 : 0);
+    pousse([EV_TOUCHE, modifs, 0, 0, e.key]);
+    const navigateur = e.ctrlKey || e.metaKey || /^F[0-9]+$/.test(e.key);
+    if (!navigateur) e.preventDefault();
+  });
+
+  // ---------------------------------------------------------------------
+  // What the program calls
+  // ---------------------------------------------------------------------
+
+  Module.volutra = {
+    image(pixels, rvb, y0, y1) {
+      const d = image.data;
+      for (let y = y0; y < y1; y++) {
+        let p = pixels + y * L, o = 4 * y * L;
+        for (let x = 0; x < L; x++, o += 4) {
+          const c = rvb + 3 * (HEAPU8[p++] & 15);
+          d[o] = HEAPU8[c];
+          d[o + 1] = HEAPU8[c + 1];
+          d[o + 2] = HEAPU8[c + 2];
+          d[o + 3] = 255;
+        }
+      }
+      ctx.putImageData(image, 0, 0, 0, y0, L, y1 - y0);
+      if (premier) { premier(performance.now()); premier = null; }
+    },
+    fleche(visible, x, y) {
+      cfl.clearRect(0, 0, L, H);
+      if (!visible) return;
+      for (let l = 0; l < FLECHE.length; l++)
+        for (let c = 0; c < FLECHE[l].length; c++) {
+          const v = FLECHE[l][c];
+          if (v === ' ') continue;
+          cfl.fillStyle = v === 'X' ? '#000' : '#fff';
+          cfl.fillRect(x + c, y + l, 1, 1);
+        }
+    },
+    evenement(e, cle, taille) {
+      const ev = file.shift();
+      if (!ev) return 0;
+      for (let i = 0; i < 4; i++) HEAP32[(e >> 2) + i] = ev[i];
+      stringToUTF8(ev[4] || '', cle, taille);
+      return ev[0];
+    },
+    cede(attendre, r) {
+      if (attendre && file.length === 0) {
+        reveil = r;
+      } else {
+        suite = r;
+        canal.port2.postMessage(0);
+      }
+    },
+    fin(s, message) {
+      fini = true;
+      statut = s;
+      reveil = null;
+      // (no destructuring in for-of: Emscripten's optimizer reads older JavaScript)
+      for (const e of ecoutes) e[0].removeEventListener(e[1], e[2], e[3]);
+      cfl.clearRect(0, 0, L, H);
+      document.getElementById('fin-statut').textContent = String(s);
+      document.getElementById('fin-message').textContent = message;
+      document.getElementById('fin').hidden = false;
+    },
+    garde() {
+      FS.syncfs(false, (err) => { if (err) console.error('volutra: cannot keep the library', err); });
+    },
+  };
+
+  // ---------------------------------------------------------------------
+  // The library in the browser's storage
+  // ---------------------------------------------------------------------
+
+  const BIBLI = '/volutra/VLT-14.DAT';
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.mkdir('/volutra');
+    FS.mount(IDBFS, {}, '/volutra');
+    addRunDependency('bibli');
+    FS.syncfs(true, (err) => {
+      if (err) console.error('volutra: cannot read the stored library', err);
+      removeRunDependency('bibli');
+    });
+  });
+
+  function telecharge(octets, nom, type) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([octets], { type }));
+    a.download = nom;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  function dit(texte) { document.getElementById('message').textContent = texte; }
+
+  function horodatage() {
+    const d = new Date(), z = (n) => String(n).padStart(2, '0');
+    return `${d.getFullYear()}${z(d.getMonth() + 1)}${z(d.getDate())}-` +
+           `${z(d.getHours())}${z(d.getMinutes())}${z(d.getSeconds())}`;
+  }
+
+  document.getElementById('telecharger-bibli').addEventListener('click', () => {
+    let octets;
+    try { octets = FS.readFile(BIBLI); } catch (e) {
+      dit('No library yet: open "Disque" once, or load a library file.');
+      return;
+    }
+    telecharge(octets, 'VLT-14.DAT', 'application/octet-stream');
+  });
+
+  // A file from the disk becomes the library whole, as a save replaces it;
+  // the program reads it at the next opening of "Disque", as it reads any.
+  const TAILLE_MAX = 1 << 20;
+  document.getElementById('charger-bibli').addEventListener('change', async (e) => {
+    const f = e.target.files[0];
+    e.target.value = '';
+    if (!f) return;
+    if (f.size > TAILLE_MAX) { dit('That file is too large for a library (1 MB at most).'); return; }
+    const octets = new Uint8Array(await f.arrayBuffer());
+    const temp = BIBLI + '.page';
+    FS.writeFile(temp, octets);
+    FS.rename(temp, BIBLI);
+    Module.volutra.garde();
+    dit(`Library loaded from ${f.name}: open "Disque" to see it.`);
+  });
+
+  document.getElementById('telecharger-png').addEventListener('click', () => {
+    if (ccall('web_instantane', 'number', [], []) !== 0) { dit('No snapshot could be made.'); return; }
+    telecharge(FS.readFile('/tmp/instantane.png'), `volutra-${horodatage()}.png`, 'image/png');
+  });
+
+  // For the page's tests and measures: the first screen, the program's end,
+  // and whether it sleeps waiting for the user.
+  window.volutra = {
+    premiere_image,
+    fini: () => fini,
+    statut: () => statut,
+    dort: () => reveil !== null && file.length === 0,
+  };
+})();

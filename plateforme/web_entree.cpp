@@ -1,0 +1,72 @@
+// A DOM key into key codes, as the SDL window turns its keys into them.
+#include "plateforme/web_entree.h"
+
+#include <cstring> // strcmp, strlen
+
+#include "plateforme/hote.h"
+#include "plateforme/touches.h"
+
+// Keys that arrive as TOUCHE_ETENDUE then their BIOS scan code. With Num
+// Lock off the keypad's keys already come under these names.
+static const struct {
+  const char* cle;
+  unsigned char scan;
+} etendues[] = {
+    {"ArrowUp", SCAN_HAUT},    {"ArrowDown", SCAN_BAS},    {"ArrowLeft", SCAN_GAUCHE},
+    {"ArrowRight", SCAN_DROITE}, {"PageUp", SCAN_PAGE_HAUT}, {"PageDown", SCAN_PAGE_BAS},
+    {"Home", SCAN_ORIGINE},    {"End", SCAN_FIN},          {"Insert", SCAN_INSER},
+    {"Delete", SCAN_SUPPR},    {"F1", SCAN_F1},            {"F2", SCAN_F2},
+    {"F3", SCAN_F3},           {"F4", SCAN_F4},            {"F5", SCAN_F5},
+    {"F6", SCAN_F6},           {"F7", SCAN_F7},            {"F8", SCAN_F8},
+    {"F9", SCAN_F9},           {"F10", SCAN_F10},          {"F11", SCAN_F11},
+    {"F12", SCAN_F12},
+};
+
+static const struct {
+  const char* cle;
+  unsigned char code;
+} simples[] = {
+    {"Enter", TOUCHE_ENTREE}, {"Backspace", TOUCHE_RETOUR}, {"Escape", TOUCHE_ECHAP},
+    {"Tab", TOUCHE_TAB},
+};
+
+static int un(unsigned char codes[2], unsigned char c) {
+  codes[0] = c;
+  return 1;
+}
+
+static int deux(unsigned char codes[2], unsigned char scan) {
+  codes[0] = TOUCHE_ETENDUE;
+  codes[1] = scan;
+  return 2;
+}
+
+int web_touche(const char* cle, int modifs, unsigned char codes[2]) {
+  if (cle == nullptr || (modifs & WEB_META))
+    return 0;
+  const size_t n = strlen(cle);
+  const int alt = (modifs & WEB_ALT) && !(modifs & WEB_ALTGR);
+  const int ctrl = (modifs & WEB_CTRL) && !(modifs & WEB_ALTGR);
+  unsigned long u = 0;
+  const bool un_caractere = n > 0 && static_cast<size_t>(utf8_lit(cle, n, &u)) == n;
+  if (alt && un_caractere && (u == 'x' || u == 'X'))
+    return deux(codes, SCAN_ALT_X);
+  for (const auto& s : simples)
+    if (strcmp(cle, s.cle) == 0)
+      return un(codes, s.code);
+  for (const auto& e : etendues)
+    if (strcmp(cle, e.cle) == 0)
+      return deux(codes, e.scan);
+  if (!un_caractere)
+    return 0;
+  // With Ctrl or Alt held a key is a command, not a character.
+  if (ctrl && !alt && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')))
+    return un(codes, static_cast<unsigned char>((u | 0x20) - 'a' + 1));
+  if (ctrl || alt)
+    return 0;
+  // cp850 gives pictures to the control bytes: those stay out, as in the window.
+  const int c = u >= 0x20 && u != 0x7F ? unicode_cp850(u) : -1;
+  if (c < 0x20 || c == 0x7F)
+    return 0;
+  return un(codes, static_cast<unsigned char>(c));
+}
