@@ -38,6 +38,8 @@ EM_JS(double, web_maintenant, (), { return performance.now(); });
 EM_JS(void, web_fin, (int statut, const char* message), {
   Module.volutra.fin(statut, message ? UTF8ToString(message) : "");
 });
+// The program starts (1) or ends (0) a piece of work, for the page's measures.
+EM_JS(void, web_travail, (int travail), { Module.volutra.travail(travail); });
 // The folder of the library as it is now into the browser's storage.
 EM_JS(void, web_garde, (), { Module.volutra.garde(); });
 
@@ -213,6 +215,8 @@ void hote_sonde() {
   if (!web.ouvert)
     return;
   const int fini = web.travail && !au_travail;
+  if (au_travail != web.travail)
+    web_travail(au_travail);
   web.travail = au_travail;
   if (ecran_dessins != web.dessins) {
     web.dessins = ecran_dessins;

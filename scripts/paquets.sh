@@ -5,6 +5,13 @@ set -e
 paquets="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 desktop-file-utils xvfb xdotool x11-utils \
 console-setup-linux hershey-fonts-data libgtest-dev"
+# The browser page adds Emscripten (and the acorn its optimizer needs),
+# Chromium and npm for its tests.
+# A Node.js and npm of another origin than Debian's are kept.
+if [ "$1" = web ]; then
+  paquets="$paquets emscripten node-acorn python3 chromium"
+  command -v node >/dev/null && command -v npm >/dev/null || paquets="$paquets nodejs npm"
+fi
 manquants=""
 for p in $paquets; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

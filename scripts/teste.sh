@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds VOLUTRA with AddressSanitizer and
-# UndefinedBehaviorSanitizer (warnings are errors) and runs every test.
+# UndefinedBehaviorSanitizer (warnings are errors) and runs every test; then
+# builds the browser page and tests it in headless Chromium.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/paquets.sh
@@ -48,3 +49,9 @@ if [ "$echecs" -ne 0 ]; then
   echo "$echecs shuffled run(s) failed" >&2
   exit 1
 fi
+
+# Then the browser page: built with Emscripten, and driven in headless
+# Chromium against the native replay tool on the same input.
+sh scripts/web.sh --build
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+node tests/web/essai.mjs build-web/site build-test/volutra-script

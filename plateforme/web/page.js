@@ -19,6 +19,7 @@
   let fini = false;    // the program has ended
   let statut = null;
   let premier = null;  // resolves at the first screen shown
+  const travaux = [];  // the program's pieces of work, start and end in ms
   const premiere_image = new Promise((r) => { premier = r; });
 
   // A turn for the browser and straight back: a message, which is not
@@ -160,6 +161,10 @@
       document.getElementById('fin-message').textContent = message;
       document.getElementById('fin').hidden = false;
     },
+    travail(t) {
+      if (t) travaux.push({ debut: performance.now(), fin: null });
+      else if (travaux.length) travaux[travaux.length - 1].fin = performance.now();
+    },
     garde() {
       FS.syncfs(false, (err) => { if (err) console.error('volutra: cannot keep the library', err); });
     },
@@ -236,5 +241,7 @@
     fini: () => fini,
     statut: () => statut,
     dort: () => reveil !== null && file.length === 0,
+    // The pieces of work since the last call: plots, framings, surfaces.
+    travaux: () => travaux.splice(0, travaux.length),
   };
 })();
