@@ -6,7 +6,8 @@
 // and sleeps until the next DOM event while it waits for the user. The page's
 // side is plateforme/web/page.js; the calls below are all that crosses.
 #include <emscripten.h>
-#include <unistd.h> // chdir
+#include <sys/stat.h> // umask
+#include <unistd.h>   // chdir
 
 #include <cstring> // memcmp, memcpy
 
@@ -77,8 +78,11 @@ static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
 // Start and end
 // ---------------------------------------------------------------------------
 
-// The page mounts the browser's storage at /volutra before main runs.
+// The page mounts the browser's storage at /volutra before main runs. The
+// runtime starts with a umask of 0777, under which every file the program
+// makes would be one it may not write again: the usual 022 instead.
 void hote_debut(int, char**) {
+  umask(022);
   if (chdir("/volutra") != 0)
     hote_fin("volutra: no storage for the library", 1);
 }
@@ -94,11 +98,11 @@ void hote_ferme() { web.ouvert = 0; }
 
 void hote_fichier_ecrit() { web_garde(); }
 
-// The page keeps the status; the runtime stops with nothing left running.
+// The page keeps the status and lets go of every event: the program sleeps
+// for good, with nothing left to wake it or to run.
 void hote_fin(const char* message, int statut) {
   web_fin(statut, message);
-  emscripten_force_exit(statut);
-  for (;;)  // not reached: force_exit does not return
+  for (;;)
     web_cede(1);
 }
 

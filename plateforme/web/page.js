@@ -154,6 +154,7 @@
       fini = true;
       statut = s;
       reveil = null;
+      file.length = 0;
       // (no destructuring in for-of: Emscripten's optimizer reads older JavaScript)
       for (const e of ecoutes) e[0].removeEventListener(e[1], e[2], e[3]);
       cfl.clearRect(0, 0, L, H);
@@ -230,7 +231,8 @@
   });
 
   document.getElementById('telecharger-png').addEventListener('click', () => {
-    if (ccall('web_instantane', 'number', [], []) !== 0) { dit('No snapshot could be made.'); return; }
+    // Called straight, not through ccall, which waits for the program's sleep to end.
+    if (_web_instantane() !== 0) { dit('No snapshot could be made.'); return; }
     telecharge(FS.readFile('/tmp/instantane.png'), `volutra-${horodatage()}.png`, 'image/png');
   });
 
