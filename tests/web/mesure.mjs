@@ -1,0 +1,196 @@
+// Measures of the browser page, run by hand (nothing is asserted):
+//
+//   node tests/web/mesure.mjs SITE_DIR VOLUTRA_SCRIPT
+//
+// the first screen after navigation, the 80 x 80 torus in each rendering in
+// the page and in volutra-script, the CPU of an idle tab, and the site's size.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import * as c from './commun.mjs';
+
+const FOIS = 5;
+const REPOS_S = 30;
+
+const mediane = (t) => { const s = [...t].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const ms = (v) => `${v.toFixed(1)} ms`;
+const liste = (t) => t.map((v) => v.toFixed(1)).join(' ');
+
+// The torus of examples/tore.txt framed by AutoY, the Div of space mode (80).
+const TORE = [
+  'click 535 415', 'click 300 410', 'type (3+COS(U))*COS(T)', 'key ENTER',
+  'click 300 435', 'type (3+COS(U))*SIN(T)', 'key ENTER', 'click 300 460', 'type SIN(U)', 'key ENTER',
+  'click 570 215', 'type 0', 'key ENTER', 'click 570 240', 'type 6.2832', 'key ENTER',
+  'click 570 270', 'type 0', 'key ENTER', 'click 570 295', 'type 6.2832', 'key ENTER',
+  'click 582 25',
+];
+const MODE = 'click 570 335', TRACER = 'click 600 415';
+const RENDUS = ['wire frame', 'hidden faces', 'facets'];
+
+// Navigation start to the first screen: performance.now() counts from it.
+async function premiere_image(navig, url) {
+  const t = [];
+  for (let i = 0; i < FOIS; i++) {
+    const ctx = await navig.createBrowserContext();
+    const page = await c.ouvre(ctx, url);
+    t.push(await c.premiere(page));
+    await ctx.close();
+  }
+  console.log(`first screen after navigation start: median ${ms(mediane(t))} (${liste(t)}), ` +
+              `${FOIS} fresh contexts`);
+}
+
+// The page: the sum of the pieces of work of one TRACER, FOIS times a mode.
+async function tore_page(navig, url) {
+  const ctx = await navig.createBrowserContext();
+  const page = await c.ouvre(ctx, url);
+  await c.calme(page);
+  for (const l of TORE) await c.joue_ligne(page, l);
+  // The browser's own record of tasks over 50 ms, the page's frames then late.
+  await page.evaluate(() => {
+    window.longues = [];
+    new PerformanceObserver((l) => { for (const e of l.getEntries()) window.longues.push(e.duration); })
+      .observe({ entryTypes: ['longtask'] });
+  });
+  const s = await page.createCDPSession();
+  await s.send('Performance.enable');
+  const script = async () => (await s.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'ScriptDuration').value * 1000;
+  const res = [];
+  for (let m = 0; m < RENDUS.length; m++) {
+    if (m > 0) await c.joue_ligne(page, MODE);
+    const t = [], js = [];
+    let pieces = 0;
+    for (let i = 0; i < FOIS; i++) {
+      await page.evaluate(() => window.volutra.travaux());
+      const j0 = await script();
+      await c.joue_ligne(page, TRACER);
+      js.push(await script() - j0);
+      const tr = await page.evaluate(() => window.volutra.travaux());
+      t.push(tr.reduce((s, w) => s + (w.fin - w.debut), 0));
+      pieces = tr.length;
+    }
+    res.push({ t, js, pieces });
+  }
+  const longues = await page.evaluate(() => window.longues);
+  console.log(`tasks over 50 ms while the torus drew ${FOIS * RENDUS.length} times: ${longues.length}` +
+              (longues.length ? ` (longest ${ms(Math.max(...longues))})` : ''));
+  await ctx.close();
+  return res;
+}
+
+// volutra-script: the whole run with the TRACER click less the same run
+// without it, each the median of FOIS runs taken in turn, in memory; and,
+// less swayed by the cost of a start, a run of 5 TRACERs less none, by 5.
+function tore_script(outil) {
+  const base = fs.existsSync('/dev/shm') ? '/dev/shm' : os.tmpdir();
+  const d = fs.mkdtempSync(path.join(base, 'volutra-mesure-'));
+  const duree = (f) => {
+    const t0 = process.hrtime.bigint();
+    const r = spawnSync(outil, ['-C', d, f]);
+    if (r.status !== 0) throw new Error(`volutra-script ${f} ended with ${r.status}: ${r.stderr}`);
+    return Number(process.hrtime.bigint() - t0) / 1e6;
+  };
+  const res = [];
+  for (let m = 0; m < RENDUS.length; m++) {
+    const avant = [...TORE, ...Array(m).fill(MODE)];
+    fs.writeFileSync(path.join(d, 'sans.txt'), avant.join('\n') + '\n');
+    fs.writeFileSync(path.join(d, 'avec.txt'), [...avant, TRACER].join('\n') + '\n');
+    fs.writeFileSync(path.join(d, 'cinq.txt'), [...avant, ...Array(5).fill(TRACER)].join('\n') + '\n');
+    duree('avec.txt');  // warms the caches
+    const avec = [], sans = [], cinq = [];
+    for (let i = 0; i < FOIS; i++) {
+      avec.push(duree('avec.txt')); sans.push(duree('sans.txt')); cinq.push(duree('cinq.txt'));
+    }
+    res.push({ avec, sans, cinq });
+  }
+  fs.rmSync(d, { recursive: true, force: true });
+  return res;
+}
+
+// CPU of a tab left alone: the page's main-thread task time (CDP
+// Performance TaskDuration) and the renderer process's user + system time
+// (/proc/PID/stat), both over REPOS_S seconds.
+async function repos(url) {
+  const navig = await c.navigateur();
+  try {
+    const ctx = await navig.createBrowserContext();
+    const page = await c.ouvre(ctx, url);
+    await c.calme(page);
+    const s = await page.createCDPSession();
+    await s.send('Performance.enable');
+    const navs = await navig.target().createCDPSession();
+    const tache = async () => (await s.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    // The renderers' pids, from the browser; the page's is the one whose CPU
+    // grows while the page spins for a moment.
+    const info = await navs.send('SystemInfo.getProcessInfo').catch(() => null);
+    const pids = info ? info.processInfo.filter((p) => p.type === 'renderer').map((p) => p.id) : [];
+    const tic = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout) || 100;
+    const cpu = (p) => {
+      try {
+        const champs = fs.readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ');
+        return (Number(champs[11]) + Number(champs[12])) / tic;  // utime, stime
+      } catch { return 0; }
+    };
+    const avant = pids.map(cpu);
+    await page.evaluate(() => { const f = performance.now() + 500; while (performance.now() < f); });
+    const pid = pids.map((p, i) => [cpu(p) - avant[i], p]).sort((a, b) => b[0] - a[0])[0]?.[1];
+    await c.calme(page);
+    const t0 = await tache(), c0 = cpu(pid), h0 = Date.now();
+    await c.attends(REPOS_S * 1000);
+    const t1 = await tache(), c1 = cpu(pid), duree = (Date.now() - h0) / 1000;
+    const pc = (v) => `${(100 * v / duree).toFixed(3)} %`;
+    console.log(`idle tab over ${duree.toFixed(1)} s: main-thread tasks ${ms(1000 * (t1 - t0))} (${pc(t1 - t0)} of a core, ` +
+                `CDP Performance.getMetrics TaskDuration); the page's renderer process ` +
+                `${pid ?? '(none found)'} ${ms(1000 * (c1 - c0))} (${pc(c1 - c0)}, /proc/PID/stat ` +
+                `utime + stime at ${tic} ticks a second); still asleep: ${await page.evaluate(() => window.volutra.dort())}`);
+  } finally {
+    await navig.close();
+  }
+}
+
+function tailles(site) {
+  let total = 0, gz = 0;
+  const parts = ['volutra.wasm', 'volutra.js', 'index.html'].map((n) => {
+    const o = fs.readFileSync(path.join(site, n));
+    const z = zlib.gzipSync(o, { level: 9 }).length;
+    total += o.length; gz += z;
+    return `${n} ${o.length}`;
+  });
+  console.log(`site: ${parts.join(' + ')} = ${total} bytes (${(total / 1024).toFixed(1)} kB; ${gz} bytes gzipped -9)`);
+}
+
+async function main() {
+  const [site, outil_arg] = process.argv.slice(2);
+  if (!site || !outil_arg) {
+    console.error('usage: node tests/web/mesure.mjs SITE_DIR VOLUTRA_SCRIPT');
+    process.exit(2);
+  }
+  const outil = path.resolve(outil_arg);
+  console.log(`${os.cpus()[0].model}, ${os.cpus().length} CPUs; node ${process.version}`);
+  tailles(site);
+  const serveur = await c.sert(site);
+  const navig = await c.navigateur();
+  try {
+    console.log(`Chromium ${await navig.version()}`);
+    await premiere_image(navig, serveur.url);
+    const page = await tore_page(navig, serveur.url);
+    const natif = tore_script(outil);
+    for (let m = 0; m < RENDUS.length; m++) {
+      const p = mediane(page[m].t), a = mediane(natif[m].avec), s = mediane(natif[m].sans);
+      console.log(`torus 80 x 80, ${RENDUS[m]}: page ${ms(p)} (${liste(page[m].t)}; volutra.travaux() of one TRACER; ` +
+                  `pieces of work: ${page[m].pieces}; script time of the whole click ${ms(mediane(page[m].js))}); ` +
+                  `volutra-script ${ms(a - s)} (run ${ms(a)} - run without TRACER ${ms(s)}; ` +
+                  `(run of 5 TRACERs - run without) / 5: ${ms((mediane(natif[m].cinq) - s) / 5)}); ratio ${(p / (a - s)).toFixed(2)}`);
+    }
+  } finally {
+    await navig.close();
+  }
+  await repos(serveur.url);
+  await serveur.ferme();
+}
+
+await main();
