@@ -1,6 +1,7 @@
 // Surfaces x(t,u), y(t,u), z(t,u): the sampling grid, the bounding box, the
 // isometric projection, the facet table sorted by depth and its drawing in
 // the three modes, and the automatic framing of the surface.
+#include <cmath> // fabs
 #include <cstring>
 
 #include "app/vlt14.h"
@@ -13,6 +14,7 @@ float xmin, xmax, ymin, ymax, zmin, zmax;
 facette tab[NB_FACETTES];
 unsigned short xs, ys;
 int sommets_reutilises = SOMMETS_PROJETES;
+int projection_double = 1;
 
 // ---------------------------------------------------------------------------
 // Grid and projection
@@ -50,20 +52,29 @@ static float plan_y(float px, float py, float pz) {
   return static_cast<float>(pz - (static_cast<long double>(px) + py) / 2.0f);
 }
 
-// Column and row of the pixel before truncation.
-static long double abscisse(float px, float py) {
+// Column and row of the pixel of a point of the view's plane, before
+// truncation.
+static long double colonne(float vx) {
   const elem& b = bt[B_TRACE];
   int largeur = b.x2 - b.x1 - 18;
-  return largeur * (static_cast<long double>(plan_x(px, py)) - fen_x1) /
+  return largeur * (static_cast<long double>(vx) - fen_x1) /
              (static_cast<long double>(fen_x2) - fen_x1) + (b.x1 + 9);
 }
 
-static long double ordonnee(float px, float py, float pz) {
+static long double rangee(float vy) {
   const elem& b = bt[B_TRACE];
   int hauteur = b.y2 - b.y1 - 38;
-  return (b.y2 - 9) - hauteur * (static_cast<long double>(plan_y(px, py, pz)) - fen_y1) /
+  return (b.y2 - 9) - hauteur * (static_cast<long double>(vy) - fen_y1) /
                           (static_cast<long double>(fen_y2) - fen_y1);
 }
+
+// The same plane coordinates, computed in double where that gives them too.
+static float plan_x_vite(float px, float py);
+static float plan_y_vite(float px, float py, float pz);
+
+static long double abscisse(float px, float py) { return colonne(plan_x(px, py)); }
+
+static long double ordonnee(float px, float py, float pz) { return rangee(plan_y(px, py, pz)); }
 
 short xecran(float px, float py) { return tronque16(abscisse(px, py)); }
 
@@ -147,13 +158,13 @@ static void cadre_point(cadre& c) {
     init_erreur();
     return;
   }
-  etend(plan_x(vx, vy), c.X_min, c.X_max);
+  etend(plan_x_vite(vx, vy), c.X_min, c.X_max);
   float vz = calcul(fz);
   if (eval_erreur != 0) {
     init_erreur();
     return;
   }
-  etend(plan_y(vx, vy, vz), c.Y_min, c.Y_max);
+  etend(plan_y_vite(vx, vy, vz), c.Y_min, c.Y_max);
   etend(vy, ymin, ymax);
   etend(vx, xmin, xmax);
   etend(vz, zmin, zmax);
@@ -274,32 +285,31 @@ static void sommes(int i, int j, float s[4]) {
   }
 }
 
-// Corner sums stored in single precision; the key maps 0..12 onto 0..65500
-// and is limited to the 16-bit field. The keys of a row are truncated once
-// the whole row is summed: out of the x87 arithmetic, the truncations no
-// longer hold the sums up (measured: a wire frame draws faster so).
+// The key of a facet from its corner sums in single precision: 0..12 mapped
+// onto 0..65500, limited to the 16-bit field.
+static long double cle_reelle(const float s[4]) {
+  long double total = static_cast<long double>(s[0]) + s[1] + s[2] + s[3];
+  return total * 65500 / 12;
+}
+
+static unsigned short cle(const float s[4]);  // the same, in double where it may
+
 static int remplit_table() {
   VERIFIE(nbr >= 1 && nbr <= nbr_max && nbr_max * nbr_max <= NB_FACETTES);
   int count = 0;
-  for (int i = 1; i <= nbr; i++) {
-    long double cles[nbr_max];
-    int debut = count;
+  for (int i = 1; i <= nbr; i++)
     for (int j = 1; j <= nbr; j++) {
       tab[count].i = static_cast<unsigned char>(i);
       tab[count].j = static_cast<unsigned char>(j);
       float s[4];
       sommes(i, j, s);
       if (eval_erreur == 0) {
-        long double total = static_cast<long double>(s[0]) + s[1] + s[2] + s[3];
-        cles[count - debut] = total * 65500 / 12;
+        tab[count].x = cle(s);
         count++;
       } else {
         init_erreur();
       }
     }
-    for (int k = debut; k < count; k++)
-      tab[k].x = static_cast<unsigned short>(tronque(cles[k - debut], 0, 65535));
-  }
   return count;
 }
 
@@ -351,33 +361,126 @@ static int teinte(int i, int j) {
   return teinte_de_reelle(teinte_reelle(somme(i, j)));
 }
 
-// Pixel, depth sum and shade of every grid point with a value, once the
-// window and the box are final; the values of a row are truncated after the
-// row is computed, as the keys are.
-static void projette_grille() {
-  for (int i = 0; i <= nbr; i++) {
-    long double ex[nbr_max + 1], ey[nbr_max + 1], te[nbr_max + 1];
-    for (int j = 0; j <= nbr; j++) {
-      sommet& s = grille[i][j];
-      if (s.faute)
-        continue;
-      long double t = somme_de(s);
+// ---------------------------------------------------------------------------
+// The projection in double
+// ---------------------------------------------------------------------------
+
+// Each function below gives what its long double form above gives, computed
+// in double, or false when it cannot be sure of it (a sum that is not exact,
+// a result next to a rounding boundary), the long double form then deciding.
+// The error of a few roundings in double, with room to spare.
+const double ERREUR_DOUBLE = 1.0 / (1LL << 48);
+
+// What stays the same for a whole drawing: the spans of the box and of the
+// window, 0 where one is not exact in double.
+struct vue {
+  double dx, dy, dz;  // xmax - xmin, ...
+  double fx, fy;      // fen_x2 - fen_x1, fen_y2 - fen_y1
+};
+
+static double etendue(float bas, float haut) {
+  double d = 0;
+  return somme_exacte(haut, -static_cast<double>(bas), &d) ? d : 0;
+}
+
+static vue vue_de() {
+  return {etendue(xmin, xmax), etendue(ymin, ymax), etendue(zmin, zmax), etendue(fen_x1, fen_x2),
+          etendue(fen_y1, fen_y2)};
+}
+
+static float normalise_vite(float v, float bas, float haut, double d) {
+  double a;
+  float r;
+  if (projection_double && d != 0 && somme_exacte(v, -static_cast<double>(bas), &a) &&
+      float_sur(a / d, &r))
+    return r;
+  return normalise(v, bas, haut);
+}
+
+static float plan_x_vite(float px, float py) {
+  double d;
+  float r;
+  if (projection_double && somme_exacte(py, -static_cast<double>(px), &d) &&
+      float_sur(d * 0.866, &r))
+    return r;
+  return plan_x(px, py);
+}
+
+// Every step exact, the float of the same value.
+static float plan_y_vite(float px, float py, float pz) {
+  double s, t;
+  if (projection_double && somme_exacte(px, py, &s) && (s / 2) * 2 == s &&
+      somme_exacte(pz, -(s / 2), &t))
+    return static_cast<float>(t);
+  return plan_y(px, py, pz);
+}
+
+static short colonne_vite(float vx, const vue& v) {
+  const elem& b = bt[B_TRACE];
+  const double q = (b.x2 - b.x1 - 18) * (static_cast<double>(vx) - fen_x1) / v.fx;
+  const double c = q + (b.x1 + 9);
+  long r;
+  if (projection_double && v.fx != 0 && tronque_sur(c, (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE, -32768, 32767, &r))
+    return static_cast<short>(r);
+  return tronque16(colonne(vx));
+}
+
+static short rangee_vite(float vy, const vue& v) {
+  const elem& b = bt[B_TRACE];
+  const double q = (b.y2 - b.y1 - 38) * (static_cast<double>(vy) - fen_y1) / v.fy;
+  const double c = (b.y2 - 9) - q;
+  long r;
+  if (projection_double && v.fy != 0 && tronque_sur(c, (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE, -32768, 32767, &r))
+    return static_cast<short>(r);
+  return tronque16(rangee(vy));
+}
+
+// The depth sum in single precision and the shade of grid point s.
+static void somme_et_teinte(sommet& s, const vue& v) {
+  const float n[3] = {normalise_vite(s.x, xmin, xmax, v.dx), normalise_vite(s.y, ymin, ymax, v.dy),
+                      normalise_vite(s.z, zmin, zmax, v.dz)};
+  double t2, t;
+  long c;
+  if (projection_double && somme_exacte(n[0], n[1], &t2) && somme_exacte(t2, n[2], &t)) {
+    const double m = t * 3.33, e = m + 5.0f;
+    if (tronque_sur(e, (std::fabs(m) + std::fabs(e)) * ERREUR_DOUBLE, 0, 32767, &c)) {
       s.somme = static_cast<float>(t);
-      te[j] = teinte_reelle(t);
-      ex[j] = abscisse(s.x, s.y);
-      ey[j] = ordonnee(s.x, s.y, s.z);
+      s.teinte = static_cast<unsigned char>(c < 5 ? 5 : c > 15 ? 15 : c);
+      return;
     }
+  }
+  const long double tl = static_cast<long double>(n[0]) + n[1] + n[2];
+  s.somme = static_cast<float>(tl);
+  s.teinte = static_cast<unsigned char>(teinte_de_reelle(teinte_reelle(tl)));
+}
+
+static unsigned short cle(const float s[4]) {
+  double a, b, t;
+  long r;
+  if (projection_double && somme_exacte(s[0], s[1], &a) && somme_exacte(a, s[2], &b) &&
+      somme_exacte(b, s[3], &t)) {
+    const double k = t * 65500 / 12;
+    if (tronque_sur(k, std::fabs(k) * ERREUR_DOUBLE, 0, 65535, &r))
+      return static_cast<unsigned short>(r);
+  }
+  return static_cast<unsigned short>(tronque(cle_reelle(s), 0, 65535));
+}
+
+// Pixel, depth sum and shade of every grid point with a value, once the
+// window and the box are final.
+static void projette_grille() {
+  const vue v = vue_de();
+  for (int i = 0; i <= nbr; i++)
     for (int j = 0; j <= nbr; j++) {
       sommet& s = grille[i][j];
       if (s.faute)
         continue;
-      s.teinte = static_cast<unsigned char>(teinte_de_reelle(te[j]));
-      int p[2] = {tronque16(ex[j]), tronque16(ey[j])};
+      somme_et_teinte(s, v);
+      int p[2] = {colonne_vite(plan_x_vite(s.x, s.y), v), rangee_vite(plan_y_vite(s.x, s.y, s.z), v)};
       serre(p);
       s.ex = static_cast<short>(p[0]);
       s.ey = static_cast<short>(p[1]);
     }
-  }
 }
 
 // The four corners of facet (i, j), clamped, in the order of its outline;

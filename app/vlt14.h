@@ -76,6 +76,10 @@ enum {
   SOMMETS_PROJETES = 2, // raw values, clamped pixel, depth sum and shade
 };
 extern int sommets_reutilises; // one of SOMMETS_*, SOMMETS_PROJETES unless compared
+// 1: the projection, the keys and the framing computed in double wherever
+// that gives the values long double gives (much faster where long double is
+// software, as in a browser); 0: long double only, for tests comparing both.
+extern int projection_double;
 
 // One facet of the table: depth key and grid indices.
 struct facette {

@@ -28,6 +28,7 @@ struct Surface : Essai {
     pas = 10;
     dessin = 0;
     sommets_reutilises = SOMMETS_PROJETES;
+    projection_double = 1;
   }
   static void plan() { dessine_facettes("x(t,u)=T", "y(t,u)=U", "z(t,u)=0"); }
   static void tore() {
@@ -166,15 +167,18 @@ struct trace_surface {
   float boite[6];
 };
 
-static trace_surface dessine_au_niveau(int niveau, const char* const f[3], const float boite[6]) {
+static trace_surface dessine_au_niveau(int niveau, const char* const f[3], const float boite[6],
+                                       int en_double = 1) {
   xmin = boite[0], xmax = boite[1], ymin = boite[2], ymax = boite[3];
   zmin = boite[4], zmax = boite[5];
   restore(bt, B_TRACE);
   std::memset(tab, 0, sizeof tab);
   xs = ys = 0;
   sommets_reutilises = niveau;
+  projection_double = en_double;
   dessine_facettes(f[0], f[1], f[2]);
   sommets_reutilises = SOMMETS_PROJETES;
+  projection_double = 1;
   trace_surface r;
   r.ecran.assign(&ecran[0][0], &ecran[0][0] + ECRAN_L * ECRAN_H);
   const unsigned char* t = reinterpret_cast<const unsigned char*>(tab);
@@ -193,9 +197,11 @@ static void compare(const trace_surface& a, const trace_surface& b) {
   EXPECT_EQ(std::memcmp(a.boite, b.boite, sizeof a.boite), 0) << "box";
 }
 
-// Grid points projected once draw what raw values projected at every corner
-// draw (the path of the previous release), and what corners evaluated at
-// every use draw (fewer divisions: that path is slow), byte for byte. Cases:
+// Grid points projected once, in double where it may, draw what raw values
+// projected at every corner in long double draw (the path of the previous
+// release), and what corners evaluated at every use draw (fewer divisions:
+// that path is slow), byte for byte; the framing in double frames as the
+// framing in long double. Cases:
 // closed surfaces, overlapping folds (equal keys), holes where a formula has
 // no value, coordinates far beyond the window or far below a pixel, each in
 // the three modes over a range of divisions.
@@ -234,10 +240,17 @@ TEST_F(Surface, ProjectionUniqueMemeImage) {
     t_min = c.t1, t_max = c.t2, u_min = c.u1, u_max = c.u2;
     bt[B_AUTOY].etat = c.cadre ? 1 : 0;
     pas = 80;
-    if (c.cadre)
+    if (c.cadre) {
+      projection_double = 0;
       autoz(c.f[0], c.f[1], c.f[2]);
-    else
+      const float long_double[10] = {xmin, xmax, ymin, ymax, zmin, zmax, fen_x1, fen_x2, fen_y1, fen_y2};
+      projection_double = 1;
+      autoz(c.f[0], c.f[1], c.f[2]);
+      const float en_double[10] = {xmin, xmax, ymin, ymax, zmin, zmax, fen_x1, fen_x2, fen_y1, fen_y2};
+      EXPECT_EQ(std::memcmp(long_double, en_double, sizeof en_double), 0) << c.nom << ": the framing";
+    } else {
       fenetre(c.x1, c.y1, c.x2, c.y2);
+    }
     const float boite[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
     for (int mode : {FIL_DE_FER, FACES_CACHEES, FACETTES})
       for (int p : {1, 2, 3, 7, 16, 33, 79, 80}) {
@@ -245,9 +258,9 @@ TEST_F(Surface, ProjectionUniqueMemeImage) {
         dessin = mode;
         pas = p;
         trace_surface nouveau = dessine_au_niveau(SOMMETS_PROJETES, c.f, boite);
-        compare(nouveau, dessine_au_niveau(SOMMETS_BRUTS, c.f, boite));
+        compare(nouveau, dessine_au_niveau(SOMMETS_BRUTS, c.f, boite, 0));
         if (p <= 16)
-          compare(nouveau, dessine_au_niveau(SOMMETS_EVALUES, c.f, boite));
+          compare(nouveau, dessine_au_niveau(SOMMETS_EVALUES, c.f, boite, 0));
       }
   }
 }
