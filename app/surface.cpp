@@ -1,7 +1,8 @@
 // Surfaces x(t,u), y(t,u), z(t,u): the sampling grid, the bounding box, the
 // isometric projection, the facet table sorted by depth and its drawing in
 // the three modes, and the automatic framing of the surface.
-#include <cmath> // fabs
+#include <cfloat> // LDBL_MANT_DIG
+#include <cmath>  // fabs
 #include <cstring>
 
 #include "app/vlt14.h"
@@ -14,7 +15,7 @@ float xmin, xmax, ymin, ymax, zmin, zmax;
 facette tab[NB_FACETTES];
 unsigned short xs, ys;
 int sommets_reutilises = SOMMETS_PROJETES;
-int projection_double = 1;
+int projection_double = LDBL_MANT_DIG != 64;
 
 // ---------------------------------------------------------------------------
 // Grid and projection
@@ -420,7 +421,8 @@ static short colonne_vite(float vx, const vue& v) {
   const double q = (b.x2 - b.x1 - 18) * (static_cast<double>(vx) - fen_x1) / v.fx;
   const double c = q + (b.x1 + 9);
   long r;
-  if (projection_double && v.fx != 0 && tronque_sur(c, (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE, -32768, 32767, &r))
+  const double erreur = (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE;
+  if (projection_double && v.fx != 0 && tronque_sur(c, erreur, -32768, 32767, &r))
     return static_cast<short>(r);
   return tronque16(colonne(vx));
 }
@@ -430,7 +432,8 @@ static short rangee_vite(float vy, const vue& v) {
   const double q = (b.y2 - b.y1 - 38) * (static_cast<double>(vy) - fen_y1) / v.fy;
   const double c = (b.y2 - 9) - q;
   long r;
-  if (projection_double && v.fy != 0 && tronque_sur(c, (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE, -32768, 32767, &r))
+  const double erreur = (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE;
+  if (projection_double && v.fy != 0 && tronque_sur(c, erreur, -32768, 32767, &r))
     return static_cast<short>(r);
   return tronque16(rangee(vy));
 }
@@ -476,7 +479,8 @@ static void projette_grille() {
       if (s.faute)
         continue;
       somme_et_teinte(s, v);
-      int p[2] = {colonne_vite(plan_x_vite(s.x, s.y), v), rangee_vite(plan_y_vite(s.x, s.y, s.z), v)};
+      int p[2] = {colonne_vite(plan_x_vite(s.x, s.y), v),
+                  rangee_vite(plan_y_vite(s.x, s.y, s.z), v)};
       serre(p);
       s.ex = static_cast<short>(p[0]);
       s.ey = static_cast<short>(p[1]);

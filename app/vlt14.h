@@ -77,8 +77,9 @@ enum {
 };
 extern int sommets_reutilises; // one of SOMMETS_*, SOMMETS_PROJETES unless compared
 // 1: the projection, the keys and the framing computed in double wherever
-// that gives the values long double gives (much faster where long double is
-// software, as in a browser); 0: long double only, for tests comparing both.
+// that gives the values long double gives; 0: long double only. 1 where long
+// double is software (WebAssembly: four times faster there), 0 where it is
+// the x87's own (the checks cost more than they save); tests set both.
 extern int projection_double;
 
 // One facet of the table: depth key and grid indices.

@@ -68,7 +68,12 @@ int tronque_sur(double v, double erreur, long bas, long haut, long* r) {
   if (v - plancher <= erreur || plancher + 1 - v <= erreur)
     return 0;
   const double t = std::trunc(v);
-  *r = t <= static_cast<double>(bas) ? bas : t >= static_cast<double>(haut) ? haut : static_cast<long>(t);
+  if (t <= static_cast<double>(bas))
+    *r = bas;
+  else if (t >= static_cast<double>(haut))
+    *r = haut;
+  else
+    *r = static_cast<long>(t);
   return 1;
 }
 

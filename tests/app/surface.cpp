@@ -28,8 +28,7 @@ struct Surface : Essai {
     pas = 10;
     dessin = 0;
     sommets_reutilises = SOMMETS_PROJETES;
-    projection_double = 1;
-  }
+    }
   static void plan() { dessine_facettes("x(t,u)=T", "y(t,u)=U", "z(t,u)=0"); }
   static void tore() {
     dessine_facettes("x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)",
@@ -175,10 +174,11 @@ static trace_surface dessine_au_niveau(int niveau, const char* const f[3], const
   std::memset(tab, 0, sizeof tab);
   xs = ys = 0;
   sommets_reutilises = niveau;
+  const int avant = projection_double;
   projection_double = en_double;
   dessine_facettes(f[0], f[1], f[2]);
+  projection_double = avant;
   sommets_reutilises = SOMMETS_PROJETES;
-  projection_double = 1;
   trace_surface r;
   r.ecran.assign(&ecran[0][0], &ecran[0][0] + ECRAN_L * ECRAN_H);
   const unsigned char* t = reinterpret_cast<const unsigned char*>(tab);
@@ -241,13 +241,18 @@ TEST_F(Surface, ProjectionUniqueMemeImage) {
     bt[B_AUTOY].etat = c.cadre ? 1 : 0;
     pas = 80;
     if (c.cadre) {
+      const int avant = projection_double;
       projection_double = 0;
       autoz(c.f[0], c.f[1], c.f[2]);
-      const float long_double[10] = {xmin, xmax, ymin, ymax, zmin, zmax, fen_x1, fen_x2, fen_y1, fen_y2};
+      const float long_double[10] = {xmin, xmax, ymin, ymax, zmin,
+                                     zmax, fen_x1, fen_x2, fen_y1, fen_y2};
       projection_double = 1;
       autoz(c.f[0], c.f[1], c.f[2]);
-      const float en_double[10] = {xmin, xmax, ymin, ymax, zmin, zmax, fen_x1, fen_x2, fen_y1, fen_y2};
-      EXPECT_EQ(std::memcmp(long_double, en_double, sizeof en_double), 0) << c.nom << ": the framing";
+      projection_double = avant;
+      const float en_double[10] = {xmin, xmax, ymin, ymax, zmin,
+                                   zmax, fen_x1, fen_x2, fen_y1, fen_y2};
+      EXPECT_EQ(std::memcmp(long_double, en_double, sizeof en_double), 0)
+          << c.nom << ": the framing";
     } else {
       fenetre(c.x1, c.y1, c.x2, c.y2);
     }
