@@ -21,9 +21,11 @@ target_link_options(volutra-web PRIVATE
   --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
 set_property(TARGET volutra-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
 
-# The page, and the guide it links to.
+# The page, and the guide it links to with its pictures.
+file(GLOB images ${PROJECT_SOURCE_DIR}/docs/images/*.png)
 add_custom_command(TARGET volutra-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/guide.md ${site}/guide.md
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs/images ${site}/images
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/images
+  COMMAND ${CMAKE_COMMAND} -E copy ${images} ${site}/images
   VERBATIM)
