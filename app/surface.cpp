@@ -347,14 +347,10 @@ static void serre(int* p) {
 
 static long double teinte_reelle(long double somme_coin) { return somme_coin * 3.33 + 5.0f; }
 
-static int teinte_de_reelle(long double c) {
-  int color = static_cast<int>(tronque(c, 0, 32767));
-  if (color < 5)
-    color = 5;
-  if (color > 15)
-    color = 15;
-  return color;
-}
+// The shades of the ramp are 5..15.
+static int teinte_bornee(long c) { return c < 5 ? 5 : c > 15 ? 15 : static_cast<int>(c); }
+
+static int teinte_de_reelle(long double c) { return teinte_bornee(tronque(c, 0, 32767)); }
 
 static int teinte(int i, int j) {
   if (sommets_reutilises == SOMMETS_PROJETES)
@@ -416,25 +412,31 @@ static float plan_y_vite(float px, float py, float pz) {
   return plan_y(px, py, pz);
 }
 
+// The pixel c = base + q truncated, when the roundings of q and c cannot
+// move it across an integer.
+static bool pixel_sur(double q, double c, long* r) {
+  return tronque_sur(c, (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE, -32768, 32767, r);
+}
+
 static short colonne_vite(float vx, const vue& v) {
-  const elem& b = bt[B_TRACE];
-  const double q = (b.x2 - b.x1 - 18) * (static_cast<double>(vx) - fen_x1) / v.fx;
-  const double c = q + (b.x1 + 9);
   long r;
-  const double erreur = (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE;
-  if (projection_double && v.fx != 0 && tronque_sur(c, erreur, -32768, 32767, &r))
-    return static_cast<short>(r);
+  if (projection_double && v.fx != 0) {
+    const elem& b = bt[B_TRACE];
+    const double q = (b.x2 - b.x1 - 18) * (static_cast<double>(vx) - fen_x1) / v.fx;
+    if (pixel_sur(q, q + (b.x1 + 9), &r))
+      return static_cast<short>(r);
+  }
   return tronque16(colonne(vx));
 }
 
 static short rangee_vite(float vy, const vue& v) {
-  const elem& b = bt[B_TRACE];
-  const double q = (b.y2 - b.y1 - 38) * (static_cast<double>(vy) - fen_y1) / v.fy;
-  const double c = (b.y2 - 9) - q;
   long r;
-  const double erreur = (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE;
-  if (projection_double && v.fy != 0 && tronque_sur(c, erreur, -32768, 32767, &r))
-    return static_cast<short>(r);
+  if (projection_double && v.fy != 0) {
+    const elem& b = bt[B_TRACE];
+    const double q = (b.y2 - b.y1 - 38) * (static_cast<double>(vy) - fen_y1) / v.fy;
+    if (pixel_sur(q, (b.y2 - 9) - q, &r))
+      return static_cast<short>(r);
+  }
   return tronque16(rangee(vy));
 }
 
@@ -448,7 +450,7 @@ static void somme_et_teinte(sommet& s, const vue& v) {
     const double m = t * 3.33, e = m + 5.0f;
     if (tronque_sur(e, (std::fabs(m) + std::fabs(e)) * ERREUR_DOUBLE, 0, 32767, &c)) {
       s.somme = static_cast<float>(t);
-      s.teinte = static_cast<unsigned char>(c < 5 ? 5 : c > 15 ? 15 : c);
+      s.teinte = static_cast<unsigned char>(teinte_bornee(c));
       return;
     }
   }
