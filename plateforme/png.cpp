@@ -6,9 +6,9 @@
 // The encoder is our own and does one thing: a screen is rows of a few runs
 // of colour, most rows like the one above, so the deflate stream looks for a
 // copy at only two distances, the byte before (a run) and the row above, and
-// codes it in one block of the fixed Huffman codes. No hashing, no tree to
-// build: a snapshot costs about one pass over its bytes, and a screen still
-// packs into a few kB.
+// codes each block with Huffman codes built from its own counts. No hashing:
+// a snapshot costs about one pass over its bytes, and a screen packs into a
+// few kB to a few tens of kB.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio> // fopen
