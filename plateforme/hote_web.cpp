@@ -239,6 +239,3 @@ void hote_sonde() {
 
 // A snapshot of the screen into the file /tmp/instantane.png; 0, or -1.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_instantane() { return png_ecrit("/tmp/instantane.png", 1); }
-
-// Whether the program waits for the user, for the page's tests.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_attend() { return !au_travail; }

@@ -46,10 +46,9 @@
   // The screen at a whole factor, centred; the pointer to its pixel
   // ---------------------------------------------------------------------
 
-  let k = 1;
   function cadrage() {
     const l = cadre.clientWidth, h = cadre.clientHeight;
-    k = Math.max(1, Math.min(Math.floor(l / L), Math.floor(h / H)));
+    const k = Math.max(1, Math.min(Math.floor(l / L), Math.floor(h / H)));
     for (const c of [ecran, calque]) {
       c.style.width = L * k + 'px';
       c.style.height = H * k + 'px';

@@ -15,7 +15,7 @@ set_target_properties(volutra-web PROPERTIES
 # reaches a poll, so those are left as they are. The page's side comes first.
 target_link_options(volutra-web PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[web_cede] -sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_STACK_SIZE=65536
-  -sEXPORTED_FUNCTIONS=[_main,_web_instantane,_web_attend]
+  -sEXPORTED_FUNCTIONS=[_main,_web_instantane]
   -sENVIRONMENT=web -sINITIAL_MEMORY=33554432
   -lidbfs.js
   --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
