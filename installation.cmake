@@ -20,9 +20,9 @@ foreach(page ${pages})
 endforeach()
 
 if(VOLUTRA_SDL)
-  install(FILES plateforme/bureau/volutra.desktop
+  install(FILES hotes/sdl/volutra.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  set(icones ${CMAKE_BINARY_DIR}/plateforme/icones)
+  set(icones ${CMAKE_BINARY_DIR}/outils/icones)
   set(theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
   install(FILES ${icones}/volutra-48.png DESTINATION ${theme}/48x48/apps RENAME volutra.png)
   install(FILES ${icones}/volutra-256.png DESTINATION ${theme}/256x256/apps RENAME volutra.png)

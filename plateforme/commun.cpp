@@ -8,7 +8,7 @@
 #include <cstdint> // uint64_t
 #include <cstdio>  // fprintf
 #include <cstdlib> // abort
-#include <cstring> // memmove, strlen, strcmp
+#include <cstring> // memmove, strlen
 
 #include "plateforme/interne.h"
 
@@ -109,16 +109,6 @@ void verifie_echec(const char* condition, const char* fichier, int ligne) {
 }
 
 void termine(int statut) { hote_fin(nullptr, statut); }
-
-int args_texte(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    if (strcmp(argv[i], "--help") == 0)
-      return ARGS_AIDE;
-    if (strcmp(argv[i], "--version") == 0)
-      return ARGS_VERSION;
-  }
-  return ARGS_JOUE;
-}
 
 int au_travail = 0;
 

@@ -1,6 +1,7 @@
 // The whole contract between the stand-in layer and a host. The layer draws
-// into `ecran` and keeps the mouse and key state; a host (SDL window or script
-// replay) shows the screen and feeds the input at every poll of the program.
+// into `ecran` and keeps the mouse and key state; a host (hotes/: the SDL
+// window, the script replay, the browser page) shows the screen and feeds the
+// input at every poll of the program.
 #pragma once
 
 #include "plateforme/plateforme.h"
@@ -53,13 +54,6 @@ int png_cree(const char* fichier, int echelle);
 // colours (r, g, b, 8 bits each); l and h at most 5120. 0, or -1.
 int png_ecrit_image(const char* fichier, const unsigned char* indices, int l, int h,
                     const unsigned char palette[48]);
-
-// What a host's command line asks: a run, or a text and the end. --help or
-// --version anywhere wins over the rest, as with the GNU tools.
-enum { ARGS_FAUX = -1, ARGS_JOUE = 0, ARGS_AIDE = 1, ARGS_VERSION = 2 };
-// ARGS_AIDE or ARGS_VERSION when the line holds --help or --version (the
-// first of them), ARGS_JOUE otherwise.
-int args_texte(int argc, char** argv);
 
 // Puts the whole layer back as it is when the process starts: screen,
 // palette, device and text state, mouse driver, key queue and counters.

@@ -24,9 +24,9 @@ cmake --build build-web-natif -j "$(nproc)" --target polices icones >/dev/null
 # Emscripten's optimizer needs Debian's acorn, found through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-  -DVOLUTRA_POLICES_DONNEES="$PWD/build-web-natif/plateforme/polices_donnees.cpp" >/dev/null
+  -DVOLUTRA_POLICES_DONNEES="$PWD/build-web-natif/outils/polices_donnees.cpp" >/dev/null
 cmake --build build-web -j "$(nproc)"
-cp build-web-natif/plateforme/icones/volutra-48.png build-web/site/volutra.png
+cp build-web-natif/outils/icones/volutra-48.png build-web/site/volutra.png
 echo "The page is in build-web/site ($(du -sk build-web/site | cut -f1) kB)."
 
 [ "$servir" -eq 1 ] || exit 0

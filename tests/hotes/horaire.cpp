@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plateforme/hote.h"
-#include "plateforme/script.h"
+#include "hotes/script/script.h"
 #include "plateforme/touches.h"
 #include "tests/hotes/essai.h"
 

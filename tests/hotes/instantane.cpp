@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plateforme/hote.h"
-#include "plateforme/script.h"
+#include "hotes/script/script.h"
 #include "tests/e2e/rejeu.h"
 #include "tests/hotes/essai.h"
 

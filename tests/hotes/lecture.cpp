@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "plateforme/script.h"
+#include "hotes/commun.h" // args_texte, ARGS_*
+#include "hotes/script/script.h"
 #include "tests/hotes/essai.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plateforme/touches.h"
-#include "plateforme/web_entree.h"
+#include "hotes/web/entree.h"
 #include "tests/hotes/essai.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plateforme/bureau.h"
+#include "hotes/sdl/bureau.h"
 #include "plateforme/hote.h"
 #include "tests/couche.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "plateforme/sdl_entree.h"
+#include "hotes/sdl/entree.h"
 #include "tests/sdl/evenements.h"
 #include "plateforme/touches.h"
 #include "tests/couche.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "plateforme/sdl_entree.h"
-#include "plateforme/sdl_image.h"
+#include "hotes/sdl/entree.h"
+#include "hotes/sdl/image.h"
 #include "tests/sdl/evenements.h"
 #include "plateforme/touches.h"
 #include "tests/couche.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plateforme/sdl_image.h"
+#include "hotes/sdl/image.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Scripts of the headless replay: the whole text is parsed into commands
 // before the program starts, then plain counters hand them out at the
 // program's polls, so that a run is the same every time.
-#include "plateforme/script.h"
+#include "hotes/script/script.h"
 
 #include <cstdarg> // va_list
 #include <cstdio>  // vsnprintf
 #include <cstring> // memchr, strlen, strcmp
 
+#include "hotes/commun.h"
 #include "plateforme/hote.h"
 #include "plateforme/touches.h"
 
@@ -110,15 +111,6 @@ static const struct {
     {"F11", TOUCHE_ETENDUE, SCAN_F11}, {"F12", TOUCHE_ETENDUE, SCAN_F12},
 };
 
-// One typed character as its plain code; -1 for a control character or one
-// that code page 850 lacks.
-static int code_de(unsigned long u) {
-  if (u < 0x20 || u == 0x7F)
-    return -1;
-  int c = unicode_cp850(u);
-  return c < 0x20 || c == 0x7F ? -1 : c;
-}
-
 // Appends the codes of one `key` word: a name, CTRL-A..CTRL-Z, or a single character.
 static int touche_lit(lecture& l, mot m, std::string& codes) {
   for (const auto& t : touches_nommees)
@@ -133,7 +125,7 @@ static int touche_lit(lecture& l, mot m, std::string& codes) {
     return 0;
   }
   unsigned long u = 0;
-  int c = static_cast<size_t>(utf8_lit(m.p, m.n, &u)) == m.n ? code_de(u) : -1;
+  int c = static_cast<size_t>(utf8_lit(m.p, m.n, &u)) == m.n ? octet_tape(u) : -1;
   if (c < 0)
     return faute(l, "unknown key \"%.*s\"", static_cast<int>(m.n), m.p);
   codes.push_back(static_cast<char>(c));
@@ -147,7 +139,7 @@ static int texte_lit(lecture& l, const char* p, size_t n, std::string& codes) {
   for (size_t i = 0; i < n;) {
     unsigned long u = 0;
     int k = utf8_lit(p + i, n - i, &u);
-    int c = code_de(u);
+    int c = octet_tape(u);
     if (c < 0)
       return faute(l, "type: U+%04lX is a control character or not in code page 850", u);
     codes.push_back(static_cast<char>(c));

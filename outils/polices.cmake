@@ -1,5 +1,5 @@
 # The fonts are converted at build time from the Debian packages' files into a
-# C++ source compiled into volutra_lib; no font file is read at run time.
+# C++ source compiled into volutra_lib.
 set(VOLUTRA_POLICE_8X8 /usr/share/consolefonts/Lat15-VGA8.psf.gz CACHE FILEPATH
   "8 x 8 bitmap font, PSF1 with a Unicode table (Debian package console-setup-linux)")
 set(VOLUTRA_POLICE_TRAITS /usr/share/hershey-fonts/rowmans.jhf CACHE FILEPATH
@@ -25,7 +25,7 @@ if(VOLUTRA_POLICES_DONNEES)
   set(polices_cpp ${CMAKE_CURRENT_BINARY_DIR}/polices_donnees.cpp)
   configure_file(${VOLUTRA_POLICES_DONNEES} ${polices_cpp} COPYONLY)
 else()
-  add_executable(gen_polices outils/gen_polices.cpp cp850.cpp)
+  add_executable(gen_polices gen_polices.cpp ${PROJECT_SOURCE_DIR}/plateforme/cp850.cpp)
   target_include_directories(gen_polices PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(gen_polices PRIVATE ZLIB::ZLIB)
 

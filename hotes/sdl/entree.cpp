@@ -1,10 +1,11 @@
 // The SDL host's input rules and frame: SDL keys and text into code page 850
 // codes and scan codes, mouse events into the driver's state, and the whole
 // factor of the screen in a window. No window is needed here.
-#include "plateforme/sdl_entree.h"
+#include "hotes/sdl/entree.h"
 
 #include <cstring> // strlen
 
+#include "hotes/commun.h"
 #include "plateforme/hote.h"
 #include "plateforme/touches.h"
 
@@ -86,9 +87,8 @@ int texte_cp850(const char* t, unsigned char* sortie, int place) {
   for (size_t i = 0; i < n && m < place;) {
     unsigned long u = 0;
     i += static_cast<size_t>(utf8_lit(t + i, n - i, &u));
-    // cp850 gives pictures to the control bytes: those stay out too.
-    int c = u >= 0x20 && u != 0x7F ? unicode_cp850(u) : -1;
-    if (c >= 0x20 && c != 0x7F)
+    const int c = octet_tape(u);
+    if (c >= 0)
       sortie[m++] = static_cast<unsigned char>(c);
   }
   return m;
@@ -200,4 +200,4 @@ int entree_traite(entree_sdl& s, const SDL_Event& e, const cadrage& c) {
   }
 }
 
-int entree_libre(const entree_sdl& s) { return sondes - s.sonde_bouton >= SONDES_BOUTON; }
+int entree_libre(const entree_sdl& s) { return bouton_libre(s.sonde_bouton); }

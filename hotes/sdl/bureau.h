@@ -6,13 +6,15 @@
 #include <cstddef>
 #include <ctime>
 
+#include "hotes/commun.h" // ARGS_*
+
 // volutra [-C DIR | --user-data], or --help, or --version
 struct options_volutra {
   const char* dossier = nullptr;  // -C DIR, the folder to work in
   int donnees = 0;                // --user-data: the user's data folder
 };
 
-// Reads the command line into o: one of ARGS_* (plateforme/hote.h).
+// Reads the command line into o: one of ARGS_* (hotes/commun.h).
 int bureau_arguments(int argc, char** argv, options_volutra& o);
 
 // The user's data folder, $XDG_DATA_HOME/volutra or, when that is unset,

@@ -1,6 +1,6 @@
 # The desktop icons are drawn by the program's own code at build time: the
 # icon at 48 and 256 pixels as PNG and as SVG, from the shapes of icone.cpp.
-add_executable(gen_icone outils/gen_icone.cpp)
+add_executable(gen_icone gen_icone.cpp)
 target_link_libraries(gen_icone PRIVATE volutra_lib)
 
 set(VOLUTRA_ICONES

@@ -1,9 +1,11 @@
 // The SDL host's timing and presenting rules: sleep or not at a poll,
 // present or not, and the rectangle of the screen to show again. No window
 // is needed here.
-#include "plateforme/sdl_image.h"
+#include "hotes/sdl/image.h"
 
 #include <cstring> // memcmp
+
+#include "hotes/commun.h" // SONDES_CALME
 
 Uint32 periode_ms(int hz) {
   if (hz <= 0)

@@ -1,4 +1,4 @@
-// The page's side of the browser host (plateforme/hote_web.cpp), run before
+// The page's side of the browser host (hote.cpp beside it), run before
 // the program: the canvas and its arrow, the queue of DOM events the program
 // reads at its polls, its sleeps and turns, the library in IndexedDB, and the
 // page's own controls. Module is the program's, made by Emscripten.
@@ -12,9 +12,12 @@
   const image = ctx.createImageData(L, H);
   const cfl = calque.getContext('2d');
 
-  // Events of the page, oldest first, each [kind, a, b, c, key name].
-  const EV_POSITION = 1, EV_BOUTONS = 2, EV_TOUCHE = 3, EV_FOCUS_PERDU = 4;
+  // Events of the page, oldest first, each [kind, a, b, c, key name], the
+  // kind by its name and a key's modifiers as [ctrl, alt, altgr, meta]: the
+  // program tells their numbers at its start (accorde), before it reads one.
   const file = [];
+  let nombres = null;
+  let fleche_image = null;  // the driver's arrow, as the program draws it
   let reveil = null;   // wakes the program asleep until the next event
   let fini = false;    // the program has ended
   let statut = null;
@@ -64,14 +67,6 @@
             Math.floor((e.clientY - r.top) * H / r.height)];
   }
 
-  // The classic arrow, its tip on the pointer: X black, o white.
-  const FLECHE = [
-    'X          ', 'XX         ', 'XoX        ', 'XooX       ', 'XoooX      ',
-    'XooooX     ', 'XoooooX    ', 'XooooooX   ', 'XoooooooX  ', 'XooooooooX ',
-    'XoooooXXXXX', 'XooXooX    ', 'XoX XooX   ', 'XX  XooX   ', 'X    XooX  ',
-    '     XooX  ', '      XooX ', '      XooX ', '       XX  ',
-  ];
-
   // ---------------------------------------------------------------------
   // DOM events into the queue
   // ---------------------------------------------------------------------
@@ -82,23 +77,22 @@
     ecoutes.push([cible, sorte, f, options]);
   }
 
-  ecoute(cadre, 'mousemove', (e) => { const [x, y] = pixel(e); pousse([EV_POSITION, x, y, 0]); });
+  ecoute(cadre, 'mousemove', (e) => { const [x, y] = pixel(e); pousse(['position', x, y, 0]); });
   const boutons = (e) => {
     const [x, y] = pixel(e);
-    pousse([EV_BOUTONS, x, y, e.buttons & 7]);
+    pousse(['boutons', x, y, e.buttons & 7]);
   };
   ecoute(cadre, 'mousedown', (e) => { e.preventDefault(); ecran.focus(); boutons(e); });
   ecoute(window, 'mouseup', boutons);
   ecoute(cadre, 'contextmenu', (e) => e.preventDefault());
-  ecoute(window, 'blur', () => pousse([EV_FOCUS_PERDU, 0, 0, 0]));
+  ecoute(window, 'blur', () => pousse(['focus_perdu', 0, 0, 0]));
 
   // The page keeps its own keys (F5, F11, F12, Ctrl+R, Ctrl+W, ...): only
   // the keys the program alone has a use for are kept from the browser.
   ecoute(window, 'keydown', (e) => {
     if (e.target instanceof HTMLInputElement || e.isComposing) return;
-    const modifs = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) |
-                   (e.getModifierState('AltGraph') ? 4 : 0) | (e.metaKey ? 8 : 0);
-    pousse([EV_TOUCHE, modifs, 0, 0, e.key]);
+    const modifs = [e.ctrlKey, e.altKey, e.getModifierState('AltGraph'), e.metaKey];
+    pousse(['touche', modifs, 0, 0, e.key]);
     const navigateur = e.ctrlKey || e.metaKey || /^F[0-9]+$/.test(e.key);
     if (!navigateur) e.preventDefault();
   });
@@ -107,7 +101,17 @@
   // What the program calls
   // ---------------------------------------------------------------------
 
+  // A key's modifiers as the program's bits.
+  function bits(m) {
+    return (m[0] ? nombres.ctrl : 0) | (m[1] ? nombres.alt : 0) |
+           (m[2] ? nombres.altgr : 0) | (m[3] ? nombres.meta : 0);
+  }
+
   Module.volutra = {
+    accorde(n, rvba, l, h) {
+      nombres = n;
+      fleche_image = new ImageData(new Uint8ClampedArray(rvba.buffer), l, h);
+    },
     image(pixels, rvb, y0, y1) {
       const d = image.data;
       for (let y = y0; y < y1; y++) {
@@ -125,21 +129,15 @@
     },
     fleche(visible, x, y) {
       cfl.clearRect(0, 0, L, H);
-      if (!visible) return;
-      for (let l = 0; l < FLECHE.length; l++)
-        for (let c = 0; c < FLECHE[l].length; c++) {
-          const v = FLECHE[l][c];
-          if (v === ' ') continue;
-          cfl.fillStyle = v === 'X' ? '#000' : '#fff';
-          cfl.fillRect(x + c, y + l, 1, 1);
-        }
+      if (visible) cfl.putImageData(fleche_image, x, y);
     },
     evenement(e, cle, taille) {
       const ev = file.shift();
       if (!ev) return 0;
-      for (let i = 0; i < 4; i++) HEAP32[(e >> 2) + i] = ev[i];
+      const v = [nombres[ev[0]], ev[0] === 'touche' ? bits(ev[1]) : ev[1], ev[2], ev[3]];
+      for (let i = 0; i < 4; i++) HEAP32[(e >> 2) + i] = v[i];
       stringToUTF8(ev[4] || '', cle, taille);
-      return ev[0];
+      return v[0];
     },
     cede(attendre, r) {
       if (attendre && file.length === 0) {

@@ -5,13 +5,8 @@
 
 #include <SDL.h>
 
+#include "hotes/sdl/entree.h"      // cadrage
 #include "plateforme/plateforme.h" // ECRAN_L, ECRAN_H
-#include "plateforme/sdl_entree.h" // cadrage, SONDES_BOUTON
-
-// Polls with nothing new (no event read, no drawing) before a waiting program
-// may sleep: two passes of the main loop, in which it has read every state an
-// event changed and drawn what it answers.
-const unsigned long SONDES_CALME = SONDES_BOUTON;
 
 // What attente_ms answers besides a number of milliseconds.
 const Sint32 ATTENTE_NULLE = 0;     // the poll returns at once
@@ -27,7 +22,7 @@ int montre_maintenant(int a_montrer, int fini, Uint64 depuis, Uint32 periode);
 
 // How long a poll sleeps. Never while the program works, while a press or a
 // release is held (libre 0), nor before SONDES_CALME polls with nothing new
-// (calmes); then until the next event, or at most until the period since the
+// (calmes, hotes/commun.h); then until the next event, or at most until the period since the
 // last present is over when something waits to be shown. ATTENTE_NULLE,
 // ATTENTE_SANS_FIN or a wait in ms.
 Sint32 attente_ms(int travail, int libre, unsigned long calmes, int a_montrer, Uint64 depuis,

@@ -1,5 +1,5 @@
 // The window host's command line, its working folder and snapshot names.
-#include "plateforme/bureau.h"
+#include "hotes/sdl/bureau.h"
 
 #include <sys/stat.h> // mkdir
 
@@ -8,7 +8,7 @@
 #include <cstdlib> // getenv
 #include <cstring>
 
-#include "plateforme/hote.h"
+#include "hotes/commun.h" // args_texte
 
 int bureau_arguments(int argc, char** argv, options_volutra& o) {
   o = options_volutra();

@@ -9,8 +9,9 @@
 
 #include <unistd.h> // chdir
 
+#include "hotes/commun.h"
+#include "hotes/script/script.h"
 #include "plateforme/hote.h"
-#include "plateforme/script.h"
 
 static options_script options;  // the tool's arguments
 static script le_script;        // every command, read before the program starts
@@ -33,27 +34,6 @@ void hote_fin(const char* message, int statut) {
   hote_fin(message, STATUT_OUTIL);
 }
 
-static const char* const USAGE =
-    "usage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT\n"
-    "       volutra-script --help | --version";
-
-static const char* const AIDE =
-    "Plays SCRIPT, a file of mouse and keyboard commands (- for standard input),\n"
-    "through VOLUTRA without a window, and writes its screen as PNG files.\n"
-    "\n"
-    "  -C DIR      work in DIR: the library file is DIR/VLT-14.DAT, and SCRIPT and\n"
-    "              the PNG files are found from there\n"
-    "  --hold N    polls of stillness before each command (default 32, 1 to 1000000)\n"
-    "  --png FILE  the screen as a PNG file when the script is done\n"
-    "  --scale N   PNG files N times larger, each pixel an N x N block (1 to 8)\n"
-    "  --help      this text\n"
-    "  --version   the version\n"
-    "\n"
-    "Exit status: 0 at the script's end or after Quitter, 1 after Alt+X, 2 for\n"
-    "bad arguments, a script that cannot be read or a PNG that cannot be\n"
-    "written, 3 when the library file cannot be created.\n"
-    "The commands: man volutra-script.";
-
 // The whole script; a file that cannot be read ends the tool.
 static std::string lit_tout(const char* chemin) {
   int entree = chemin[0] == '-' && chemin[1] == 0;
@@ -74,12 +54,9 @@ static std::string lit_tout(const char* chemin) {
 }
 
 void hote_debut(int argc, char** argv) {
-  switch (script_arguments(argc, argv, options)) {
-    case ARGS_AIDE: printf("%s\n\n%s\n", USAGE, AIDE); hote_fin(nullptr, 0);
-    case ARGS_VERSION: printf("volutra-script %s\n", VOLUTRA_VERSION); hote_fin(nullptr, 0);
-    case ARGS_JOUE: break;
-    default: hote_fin(USAGE, STATUT_OUTIL);
-  }
+  const int statut = args_reponse(PROGRAMME_SCRIPT, script_arguments(argc, argv, options));
+  if (statut >= 0)
+    hote_fin(nullptr, statut);
   if (options.dossier != nullptr && chdir(options.dossier) != 0)
     echoue("volutra-script: cannot work in %.400s: %s", options.dossier, strerror(errno));
   std::string texte = lit_tout(options.chemin);

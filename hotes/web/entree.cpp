@@ -1,8 +1,9 @@
 // A DOM key into key codes, as the SDL window turns its keys into them.
-#include "plateforme/web_entree.h"
+#include "hotes/web/entree.h"
 
 #include <cstring> // strcmp, strlen
 
+#include "hotes/commun.h"
 #include "plateforme/hote.h"
 #include "plateforme/touches.h"
 
@@ -64,9 +65,8 @@ int web_touche(const char* cle, int modifs, unsigned char codes[2]) {
     return un(codes, static_cast<unsigned char>((u | 0x20) - 'a' + 1));
   if (ctrl || alt)
     return 0;
-  // cp850 gives pictures to the control bytes: those stay out, as in the window.
-  const int c = u >= 0x20 && u != 0x7F ? unicode_cp850(u) : -1;
-  if (c < 0x20 || c == 0x7F)
+  const int c = octet_tape(u);
+  if (c < 0)
     return 0;
   return un(codes, static_cast<unsigned char>(c));
 }

@@ -6,9 +6,7 @@
 
 #include <SDL.h>
 
-// A press or a release stays for this many polls before the next event is
-// read: two passes of the main loop, which reads the buttons twice a pass.
-const unsigned long SONDES_BOUTON = 8;
+#include "hotes/commun.h" // SONDES_BOUTON, SONDES_CALME
 
 // ---------------------------------------------------------------------------
 // Keys and text
@@ -72,11 +70,11 @@ enum { RIEN, NOUVEAU, A_LIRE, FIN };
 // instantanes or bascules (held down, it counts once); each notch of the
 // mouse wheel is a Page Up (away from the user) or a Page Down key.
 int entree_traite(entree_sdl& s, const SDL_Event& e, const cadrage& c);
-// Whether events may be read at this poll (sondes): not for SONDES_BOUTON
-// polls from the last press or release.
+// Whether events may be read at this poll: not for SONDES_BOUTON polls
+// (hotes/commun.h) from the last press or release.
 int entree_libre(const entree_sdl& s);
 
-// For tests (hote_sdl.cpp): the host's window, null while none is open;
+// For tests (hote.cpp): the host's window, null while none is open;
 // how many times the host has slept in a wait for events, and presented.
 SDL_Window* hote_sdl_fenetre();
 unsigned long hote_sdl_attentes();

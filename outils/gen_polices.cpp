@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
   if (s == nullptr)
     echec("cannot be written", argv[3]);
   sortie_nom = argv[3];
-  std::fprintf(s, "// Written at build time by plateforme/outils/gen_polices.cpp from\n"
+  std::fprintf(s, "// Written at build time by outils/gen_polices.cpp from\n"
                   "// %s and %s: do not edit.\n\n", argv[1], argv[2]);
   ecrit_bitmap(s, p);
   ecrit_traits(s, traits);

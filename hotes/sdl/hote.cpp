@@ -1,28 +1,29 @@
 // Host 1, volutra: the screen in an SDL2 window, scaled by a whole factor,
 // and the window's mouse and keys turned into the driver's state and the key
-// queue (by the rules of sdl_entree.h). A working program's polls stay cheap
-// and never sleep; a waiting one sleeps until an event (sdl_image.h).
+// queue (by the rules of entree.h). A working program's polls stay cheap
+// and never sleep; a waiting one sleeps until an event (image.h).
 #include <SDL.h>
 
 #include <unistd.h> // chdir
 
 #include <cerrno>
-#include <cstdio>  // fprintf, printf
+#include <cstdio>  // fprintf
 #include <cstdlib> // exit
 #include <cstring> // memcmp, memcpy, strerror
 #include <ctime>   // localtime_r
 
-#include "plateforme/bureau.h"
+#include "hotes/commun.h"
+#include "hotes/sdl/bureau.h"
+#include "hotes/sdl/entree.h"
+#include "hotes/sdl/image.h"
 #include "plateforme/hote.h"
 #include "plateforme/icone.h"
-#include "plateforme/sdl_entree.h"
-#include "plateforme/sdl_image.h"
 
 // Events are read at most this often (ms) while the program works.
 const Uint64 POMPE_MS = 2;
 
 // Colour indices of the arrow beyond the palette's 16.
-const int NOIR = 16, BLANC = 17;
+const unsigned char NOIR = 16, BLANC = 17;
 
 // Everything the host holds; a window closed puts it all back.
 struct etat_hote {
@@ -40,9 +41,7 @@ struct etat_hote {
   entree_sdl entree;              // buttons held, text to drop, the last press
   Uint64 t_montre = 0;            // the last present
   Uint64 t_pompe = 0;             // the last reading of events at work
-  Uint64 t_lu = 0;                // the clock at its last reading at work
-  unsigned pas_heure = 1;         // polls at work from one reading of the clock to the next
-  unsigned sans_heure = 0;        // polls since that reading
+  pas_horloge horloge;            // when the clock is read at work
 };
 static etat_hote sdl;
 static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
@@ -97,31 +96,6 @@ static int ouvre_video() {
   return 0;
 }
 
-static const char* const USAGE =
-    "usage: volutra [-C DIR | --user-data]\n"
-    "       volutra --help | --version";
-
-static const char* const AIDE =
-    "VOLUTRA plots curves x(t), y(t) and surfaces x(t,u), y(t,u), z(t,u) typed\n"
-    "as formulas, in a window of its own.\n"
-    "\n"
-    "  -C DIR       work in DIR: the library file is DIR/VLT-14.DAT, and the\n"
-    "               snapshots are written there (the current directory without it)\n"
-    "  --user-data  work in $XDG_DATA_HOME/volutra (~/.local/share/volutra),\n"
-    "               made if missing, as the desktop menu starts it\n"
-    "  --help       this text\n"
-    "  --version    the version\n"
-    "\n"
-    "Keys of the window, never seen by the program:\n"
-    "  F12              a PNG snapshot of the screen, volutra-YYYYMMDD-HHMMSS.png\n"
-    "  F11, Alt+Enter   full screen, or back to the window\n"
-    "  mouse wheel      Page Up (zoom out) and Page Down (zoom in), a key a notch\n"
-    "The program's keys: arrows pan, Page Up and Page Down zoom, Alt+X quits.\n"
-    "\n"
-    "Exit status: 0 after Quitter, 1 after Alt+X or when no window can be\n"
-    "opened, 2 for bad arguments, 3 when the library file cannot be created.\n"
-    "The guide: man volutra.";
-
 // The folder the program works in, as the command line asks.
 static void va_travailler(const options_volutra& o) {
   char dossier[4096], erreur[400];
@@ -144,12 +118,9 @@ static void va_travailler(const options_volutra& o) {
 // The help and the version need no display; the program itself needs one.
 void hote_debut(int argc, char** argv) {
   options_volutra o;
-  switch (bureau_arguments(argc, argv, o)) {
-    case ARGS_AIDE: printf("%s\n\n%s\n", USAGE, AIDE); hote_fin(nullptr, 0);
-    case ARGS_VERSION: printf("volutra %s\n", VOLUTRA_VERSION); hote_fin(nullptr, 0);
-    case ARGS_JOUE: break;
-    default: hote_fin(USAGE, 2);
-  }
+  const int statut = args_reponse(PROGRAMME_VOLUTRA, bureau_arguments(argc, argv, o));
+  if (statut >= 0)
+    hote_fin(nullptr, statut);
   va_travailler(o);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal stays a signal
   if (!ouvre_video())
@@ -214,7 +185,7 @@ void hote_ouvre() {
     return;
   int k = echelle();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  sdl.fenetre = SDL_CreateWindow("VOLUTRA 1.4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  sdl.fenetre = SDL_CreateWindow(TITRE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  ECRAN_L * k, ECRAN_H * k, SDL_WINDOW_RESIZABLE);
   if (sdl.fenetre == nullptr)
     sdl_fatal("cannot open the window");
@@ -249,15 +220,6 @@ void hote_ferme() {
 // Presenting
 // ---------------------------------------------------------------------------
 
-// The classic arrow, its tip on the pointer's position: X black, o white.
-const int FLECHE_L = 11, FLECHE_H = 19;
-static const char fleche[FLECHE_H][FLECHE_L + 1] = {
-    "X          ", "XX         ", "XoX        ", "XooX       ", "XoooX      ",
-    "XooooX     ", "XoooooX    ", "XooooooX   ", "XoooooooX  ", "XooooooooX ",
-    "XoooooXXXXX", "XooXooX    ", "XoX XooX   ", "XX  XooX   ", "X    XooX  ",
-    "     XooX  ", "      XooX ", "      XooX ", "       XX  ",
-};
-
 // The screen pixels the arrow at (x, y) covers.
 static SDL_Rect zone_fleche(int x, int y) {
   const SDL_Rect f = {x, y, FLECHE_L, FLECHE_H}, e = {0, 0, ECRAN_L, ECRAN_H};
@@ -272,21 +234,6 @@ static int pointeur_change() {
 }
 
 static int a_montrer() { return sdl.tout || sdl.ecran_neuf || pointeur_change(); }
-
-// Columns x0 to x1 (excluded) of screen row y as colour indices, with the
-// arrow over them while the pointer shows.
-static void rangee(int y, int x0, int x1, unsigned char* indices) {
-  for (int x = x0; x < x1; x++)
-    indices[x - x0] = ecran[y][x] & 15;
-  int l = y - souris_y();
-  if (!souris_visible() || l < 0 || l >= FLECHE_H)
-    return;
-  for (int c = 0; c < FLECHE_L; c++) {
-    int x = souris_x() + c;
-    if (fleche[l][c] != ' ' && x >= x0 && x < x1)
-      indices[x - x0] = static_cast<unsigned char>(fleche[l][c] == 'X' ? NOIR : BLANC);
-  }
-}
 
 // Pixel value v stored at p in the surface's own layout of n bytes.
 static inline void pose(Uint8* p, int n, Uint32 v) {
@@ -320,7 +267,7 @@ static void dessine(SDL_Surface* s, const cadrage& c, const SDL_Rect& r) {
     bas = bas < z.y + z.h ? bas : z.y + z.h;
     if (haut >= bas)
       continue;
-    rangee(y, r.x, r.x + r.w, indices);
+    rangee_fleche(y, r.x, r.x + r.w, indices, NOIR, BLANC);
     Uint8* ligne = pixels + haut * s->pitch;
     // Window column z.x is column j of the k that screen column x covers.
     int x = (z.x - c.x) / c.k - r.x, j = (z.x - c.x) % c.k;
@@ -453,7 +400,7 @@ static void bascule() {
   sdl.tout = 1;
 }
 
-// One event; the rules are in sdl_entree.cpp. The host's own keys are
+// One event; the rules are in entree.cpp. The host's own keys are
 // carried out here, between two of the program's polls.
 static int traite(const SDL_Event& e) {
   int t = entree_traite(sdl.entree, e, cadrage_fenetre());
@@ -484,24 +431,13 @@ static int pompe() {
 // Polls
 // ---------------------------------------------------------------------------
 
-// Reading the clock costs more than a poll itself: while polls come faster
-// than its millisecond, it is read on every 2nd, 4th, ... up to 64th poll.
-static int heure(Uint64* t) {
-  if (++sdl.sans_heure < sdl.pas_heure)
-    return 0;
-  sdl.sans_heure = 0;
-  *t = SDL_GetTicks64();
-  sdl.pas_heure = *t != sdl.t_lu ? 1 : sdl.pas_heure < 64 ? 2 * sdl.pas_heure : 64;
-  sdl.t_lu = *t;
-  return 1;
-}
-
 // A working program: events read at most every POMPE_MS (none while a press
 // or a release is fresh), the screen shown at most once a period, no sleep.
 static void sonde_travail() {
-  Uint64 t = 0;
-  if (!heure(&t))
+  if (!horloge_due(sdl.horloge))
     return;
+  const Uint64 t = SDL_GetTicks64();
+  horloge_lue(sdl.horloge, static_cast<double>(t));
   if (t - sdl.t_pompe >= POMPE_MS && entree_libre(sdl.entree)) {
     sdl.t_pompe = t;
     pompe();

@@ -1,6 +1,6 @@
 // Headless replay: a script read whole into commands, the timing that hands
 // them to the program at its polls.
-// The replay host (hote_script.cpp) ties these to the layer.
+// The replay host (hote.cpp beside it) ties these to the layer.
 #pragma once
 
 #include <cstddef> // size_t

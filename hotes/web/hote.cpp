@@ -4,20 +4,33 @@
 // program keeps its polling loops: a poll hands control back to the browser
 // through Asyncify, about once a display period while the program works,
 // and sleeps until the next DOM event while it waits for the user. The page's
-// side is plateforme/web/page.js; the calls below are all that crosses.
+// side is page.js beside this file; the calls below are all that crosses.
 #include <emscripten.h>
 #include <sys/stat.h> // umask
 #include <unistd.h>   // chdir
 
+#include <cmath>   // floor
 #include <cstring> // memcmp, memcpy
 
+#include "hotes/commun.h"
+#include "hotes/web/entree.h"
 #include "plateforme/hote.h"
-#include "plateforme/web_entree.h"
 
 // ---------------------------------------------------------------------------
 // The page's side
 // ---------------------------------------------------------------------------
 
+// The numbers the page's events carry (kinds, modifier bits) and the arrow
+// as an image, handed over before the first event is read, so that they are
+// written here alone.
+EM_JS(void, web_accorde, (const int* nombres, const unsigned char* fleche, int l, int h), {
+  Module.volutra.accorde({
+    position: HEAP32[nombres >> 2], boutons: HEAP32[(nombres >> 2) + 1],
+    touche: HEAP32[(nombres >> 2) + 2], focus_perdu: HEAP32[(nombres >> 2) + 3],
+    ctrl: HEAP32[(nombres >> 2) + 4], alt: HEAP32[(nombres >> 2) + 5],
+    altgr: HEAP32[(nombres >> 2) + 6], meta: HEAP32[(nombres >> 2) + 7],
+  }, HEAPU8.slice(fleche, fleche + 4 * l * h), l, h);
+});
 // Rows y0..y1 (excluded) of the screen into the canvas, through the palette
 // (16 colours, r g b).
 EM_JS(void, web_image, (const unsigned char* pixels, const unsigned char* rvb, int y0, int y1),
@@ -51,11 +64,6 @@ EM_JS(void, web_garde, (), { Module.volutra.garde(); });
 // Events the page sends, as web_evenement gives them.
 enum { EV_RIEN, EV_POSITION, EV_BOUTONS, EV_TOUCHE, EV_FOCUS_PERDU };
 
-// A press or a release stays for this many polls before the next event is
-// read, as in the window: two passes of the main loop.
-const unsigned long SONDES_BOUTON = 8;
-// Polls with nothing new before a waiting program sleeps.
-const unsigned long SONDES_CALME = SONDES_BOUTON;
 // Work between two turns of the browser, ms: a frame at 60 Hz.
 const double TRANCHE_MS = 15;
 
@@ -65,11 +73,11 @@ struct etat_web {
   int ecran_neuf = 1;             // drawn into since the last present
   int travail = 0;                // au_travail at the last poll
   unsigned long calmes = 0;       // waiting polls with nothing new
-  unsigned long sonde_bouton = 0; // sondes at the last press or release, +1
+  unsigned long sonde_bouton = 0; // sondes at the last press or release
   unsigned char rvb[16][3];       // the palette as last shown
   int px = -1, py = -1, pvisible = -1; // the arrow as last shown
   double t_cede = 0;              // the last turn given to the browser
-  unsigned sans_heure = 0;        // polls at work since the clock was read
+  pas_horloge horloge;            // when the clock is read at work
 };
 static etat_web web;
 static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
@@ -85,6 +93,11 @@ void hote_debut(int, char**) {
   umask(022);
   if (chdir("/volutra") != 0)
     hote_fin("volutra: no storage for the library", 1);
+  const int nombres[8] = {EV_POSITION, EV_BOUTONS, EV_TOUCHE, EV_FOCUS_PERDU,
+                          WEB_CTRL,    WEB_ALT,    WEB_ALTGR, WEB_META};
+  static unsigned char fleche[FLECHE_H * FLECHE_L * 4];
+  fleche_rvba(fleche);
+  web_accorde(nombres, fleche, FLECHE_L, FLECHE_H);
 }
 
 void hote_ouvre() {
@@ -142,8 +155,6 @@ static void montre() {
 // Input
 // ---------------------------------------------------------------------------
 
-static int libre() { return sondes >= web.sonde_bouton + SONDES_BOUTON || web.sonde_bouton == 0; }
-
 // One event of the page on the driver or the key queue; 1 when one came.
 static int lit_un() {
   int e[4] = {0, 0, 0, 0};
@@ -154,7 +165,7 @@ static int lit_un() {
     case EV_BOUTONS:
       souris_pose(e[1], e[2]);
       souris_presse(static_cast<unsigned char>(e[3]));
-      web.sonde_bouton = sondes + 1;  // +1: sondes may be 0
+      web.sonde_bouton = sondes;
       break;
     case EV_TOUCHE: {
       unsigned char codes[2];
@@ -172,7 +183,7 @@ static int lit_un() {
 // The events waiting, up to the first press or release.
 static int lit() {
   int lus = 0;
-  while (libre() && lit_un())
+  while (bouton_libre(web.sonde_bouton) && lit_un())
     lus++;
   return lus;
 }
@@ -182,12 +193,12 @@ static int lit() {
 // ---------------------------------------------------------------------------
 
 // At work: a turn to the browser once a slice of work is done, the screen
-// shown before it; the clock read every 32 polls, a poll being short.
+// shown before it.
 static void sonde_travail() {
-  if (++web.sans_heure < 32)
+  if (!horloge_due(web.horloge))
     return;
-  web.sans_heure = 0;
   const double t = web_maintenant();
+  horloge_lue(web.horloge, std::floor(t));  // in whole ms, as the window's clock
   if (t - web.t_cede < TRANCHE_MS)
     return;
   lit();
@@ -206,7 +217,7 @@ static void sonde_attente(int fini) {
     web.calmes = 0;
     return;
   }
-  if (++web.calmes < SONDES_CALME || !libre())
+  if (++web.calmes < SONDES_CALME || !bouton_libre(web.sonde_bouton))
     return;
   montre();
   web_cede(1);

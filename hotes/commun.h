@@ -1,0 +1,83 @@
+// What the three hosts (window, replay, page) share: the hold of a press
+// and the pace of their polls, the pointer's arrow, the rule that turns a
+// typed character into a code page byte, and the command-line texts.
+#pragma once
+
+#include <cstddef> // size_t
+
+// ---------------------------------------------------------------------------
+// Polls
+// ---------------------------------------------------------------------------
+
+// A press or a release stays for this many polls before the next event is
+// read: two passes of the main loop, which reads the buttons twice a pass.
+const unsigned long SONDES_BOUTON = 8;
+// Polls with nothing new (no event read, no drawing) before a waiting program
+// may sleep: two passes of the main loop, in which it has read every state an
+// event changed and drawn what it answers.
+const unsigned long SONDES_CALME = SONDES_BOUTON;
+
+// Whether events may be read at this poll, the last press or release having
+// come at poll sonde_bouton (the layer's count `sondes` then).
+int bouton_libre(unsigned long sonde_bouton);
+
+// Reading the clock costs more than a poll itself: while polls come faster
+// than its unit, it is read on every 2nd, 4th, ... up to 64th poll.
+struct pas_horloge {
+  unsigned pas = 1;  // polls from one reading to the next
+  unsigned sans = 0; // polls since the last reading
+  double lu = 0;     // the clock at that reading
+};
+// Whether to read the clock at this poll.
+int horloge_due(pas_horloge& p);
+// The clock as read at this poll, t in any unit.
+void horloge_lue(pas_horloge& p, double t);
+
+// ---------------------------------------------------------------------------
+// The pointer's arrow
+// ---------------------------------------------------------------------------
+
+// The classic arrow, its tip on the pointer's position.
+const int FLECHE_L = 11, FLECHE_H = 19;
+enum { FLECHE_VIDE = 0, FLECHE_NOIR = 1, FLECHE_BLANC = 2 };
+// What the arrow is at column c, row l from its tip: FLECHE_VIDE outside it.
+int fleche_point(int c, int l);
+// Columns x0 to x1 (excluded) of screen row y as colour indices (the screen
+// taken from `ecran`), with the arrow over them while the pointer shows:
+// its black as index noir, its white as index blanc.
+void rangee_fleche(int y, int x0, int x1, unsigned char* indices, unsigned char noir,
+                   unsigned char blanc);
+// The arrow as FLECHE_H rows of FLECHE_L pixels r, g, b, a (outside it
+// transparent), for a host that lays it over the screen as an image.
+void fleche_rvba(unsigned char rvba[FLECHE_H * FLECHE_L * 4]);
+
+// ---------------------------------------------------------------------------
+// Typed text
+// ---------------------------------------------------------------------------
+
+// The key code of the typed character u (Unicode): its code page 850 byte,
+// or -1 for a control character or one that cp850 lacks (cp850 gives
+// pictures to the control bytes: those are never typed either).
+int octet_tape(unsigned long u);
+
+// ---------------------------------------------------------------------------
+// Command lines
+// ---------------------------------------------------------------------------
+
+// The programs whose command line a host reads.
+enum { PROGRAMME_VOLUTRA, PROGRAMME_SCRIPT };
+
+extern const char* const VERSION; // the project's version, as CMake sets it
+extern const char* const TITRE;   // "VOLUTRA" and the version's first two numbers
+
+// What a host's command line asks: a run, or a text and the end. --help or
+// --version anywhere wins over the rest, as with the GNU tools.
+enum { ARGS_FAUX = -1, ARGS_JOUE = 0, ARGS_AIDE = 1, ARGS_VERSION = 2 };
+// ARGS_AIDE or ARGS_VERSION when the line holds --help or --version (the
+// first of them), ARGS_JOUE otherwise.
+int args_texte(int argc, char** argv);
+// The answer to what the command line asked (args, one of ARGS_*) of the
+// program: -1 for a run; else the help or the version written on standard
+// output (status 0), or the usage on standard error (status 2), and the
+// status the host ends with.
+int args_reponse(int programme, int args);
