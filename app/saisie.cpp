@@ -145,10 +145,12 @@ double lit_nombre(const char* s) {
   return strtod(nombre, nullptr);
 }
 
+namespace {
 struct champ_nombre {
   int bouton;
   const char* prefixe;
 };
+}  // namespace
 
 static const champ_nombre champs[] = {
     {B_XMIN, "Xmin="}, {B_XMAX, "Xmax="}, {B_YMIN, "Ymin="}, {B_YMAX, "Ymax="},

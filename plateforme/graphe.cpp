@@ -56,6 +56,7 @@ static int sature(long long v) {
 // Lines: Bresenham over the part of the segment that lies on the screen
 // ---------------------------------------------------------------------------
 
+namespace {
 // A segment walked from its end with the smaller major coordinate: step i
 // (0..l) is at major M0 + i and minor m0 + sm * q(i), where q(i) is i * m / l
 // to the nearest integer, half-way cases away from the start. The start does
@@ -67,6 +68,7 @@ struct segment {
   uint64_t l, m;     // lengths along the major and minor axes, m <= l
   bool x_majeur;     // the major axis is x
 };
+}  // namespace
 
 // Int ends differ by less than 2^32, so i * m stays below 2^64.
 static uint64_t mineur(const segment& s, uint64_t i) {
@@ -208,6 +210,7 @@ static void trace(int x1, int y1, int x2, int y2, int c) {
 // Filled polygons: even-odd rule sampled at pixel centres, row by row
 // ---------------------------------------------------------------------------
 
+namespace {
 // An edge from (xa, ya) down to (xb, yb), ya < yb, crosses row y at column
 // xa + w * t / d, t = y - ya, d = yb - ya, w = xb - xa. It is walked row by
 // row from its first row on the screen as an exact quotient and remainder of
@@ -219,6 +222,7 @@ struct arete {
   uint64_t d, pas_q, pas_r;
   uint64_t q, r;        // t * |w| / d and its remainder, at the current row
 };
+}  // namespace
 
 // The edge between two points from the first row y0 on, false when it lies
 // wholly above y0 or is horizontal (it then crosses no row).

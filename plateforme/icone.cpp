@@ -36,10 +36,12 @@ void icone_palette(unsigned char rvb[48]) {
 
 typedef void (*sortie)(const forme& s, void* contexte);
 
+namespace {
 struct trace_icone {
   sortie f;
   void* contexte;
 };
+}  // namespace
 
 // One shape of n points (x, y pairs in xy), given to the caller's function.
 static void donne(const trace_icone& t, int sorte, const float* xy, int n, int couleur,
@@ -85,10 +87,12 @@ static void biseau(const trace_icone& t, float x1, float y1, float x2, float y2,
 // The design
 // ---------------------------------------------------------------------------
 
+namespace {
 // The plot area, in pixels, once the frames are drawn.
 struct zone {
   float x1, y1, x2, y2;
 };
+}  // namespace
 
 // A raised grey panel with a black rim, and in it the sunken plot area. The
 // widths are whole pixels at every size, so that the edges stay sharp; below
@@ -141,11 +145,13 @@ static void courbe(const trace_icone& t, const zone& z, int taille) {
   trait(t, xy, FORME_POINTS, JAUNE, 1 + static_cast<float>(taille) / 48);
 }
 
+namespace {
 // A point of the torus of radii 3 and 1.05 around the vertical axis, seen from
 // 40 degrees above: screen x, screen y (downwards) and depth (towards the eye).
 struct point_vu {
   float x, y, p;
 };
+}  // namespace
 
 const float TORE_R = 3, TORE_r = 1.05f;
 const float VUE_SIN = 0.6427876f, VUE_COS = 0.7660444f; // 40 degrees
@@ -156,11 +162,13 @@ static point_vu vu(float a, float b) {
   return {x, -(y * VUE_SIN + z * VUE_COS), -y * VUE_COS + z * VUE_SIN};
 }
 
+namespace {
 struct facette {
   float p;  // depth of its centre
   int i, j; // its place around the ring and around the tube
   int gris; // its shade
 };
+}  // namespace
 
 // Lambert shading from a light at the upper left, in front, on the grey
 // ramp, in steps of pas shades; faces turned away from the eye get -1.
@@ -224,10 +232,12 @@ void icone_formes(int taille, sortie f, void* contexte) {
 // Painting: a pixel takes a shape when its centre is inside it
 // ---------------------------------------------------------------------------
 
+namespace {
 struct toile {
   unsigned char* p;
   int taille;
 };
+}  // namespace
 
 // The first pixel whose centre is at or past v, kept within 0..n.
 static int borne(float v, int n) {
