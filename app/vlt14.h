@@ -10,8 +10,6 @@
 // Start-up
 // ---------------------------------------------------------------------------
 
-// Grey level of palette index i (5..15) in the shading ramp.
-int niveau_gris(int i);
 // Programs the palette and sets the colour names; once, at start-up.
 void palette_16();
 

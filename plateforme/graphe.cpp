@@ -399,10 +399,32 @@ void couleur_index(int i, unsigned char rgb[3]) {
   rgb[2] = c[2];
 }
 
+unsigned char composante_8(int v) { return static_cast<unsigned char>(((v & 63) * 255 + 31) / 63); }
+
 void couleur_rvb(int i, unsigned char rgb[3]) {
   couleur_index(i, rgb);
   for (int k = 0; k < 3; k++)
-    rgb[k] = static_cast<unsigned char>(((rgb[k] & 63) * 255 + 31) / 63);
+    rgb[k] = composante_8(rgb[k]);
+}
+
+// (i - 4) x 5.8 in extended precision: 5.8 is a little below 5.8, so index 9
+// gets 28 and index 14 gets 57.
+int niveau_gris(int i) {
+  return static_cast<int>(tronque((static_cast<long double>(i) - 4) * 5.8, 0, 63));
+}
+
+// The program's colours below its grey ramp: ORDER of its names in etat.h,
+// noir, bleu, rouge, vert_clair, jaune.
+static const unsigned char couleurs_vives[5][3] = {
+    {0, 0, 0}, {0, 0, 50}, {50, 0, 0}, {0, 60, 60}, {60, 60, 0}};
+
+void couleur_depart(int i, unsigned char rgb[3]) {
+  i &= 15;
+  if (i < 5) {
+    std::memcpy(rgb, couleurs_vives[i], 3);
+    return;
+  }
+  rgb[0] = rgb[1] = rgb[2] = static_cast<unsigned char>(niveau_gris(i));
 }
 
 // Before initgraph: a black screen, every palette entry and display colour 0.

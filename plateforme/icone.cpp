@@ -8,26 +8,24 @@
 #include <cmath>     // cos, sin, ceil, lround
 #include <cstring>   // memset
 
+#include "plateforme/interne.h"   // composante_8
+#include "plateforme/plateforme.h" // couleur_depart
+
 // ---------------------------------------------------------------------------
 // Colours
 // ---------------------------------------------------------------------------
-
-// Components 0..63 as the program sets them at start-up: black, dark blue,
-// red, cyan, yellow, then its grey ramp ((i - 4) x 5.8, truncated, at most 63).
-static const unsigned char couleurs_6[16][3] = {
-    {0, 0, 0},    {0, 0, 50},   {50, 0, 0},   {0, 60, 60},
-    {60, 60, 0},  {5, 5, 5},    {11, 11, 11}, {17, 17, 17},
-    {23, 23, 23}, {28, 28, 28}, {34, 34, 34}, {40, 40, 40},
-    {46, 46, 46}, {52, 52, 52}, {57, 57, 57}, {63, 63, 63}};
 
 // The indices the design uses, named after the program's colours.
 enum { NOIR = 0, BLEU = 1, JAUNE = 4, GRIS_FONCE = 7, GRIS = 12, BLANC = 15 };
 const int GRIS_BAS = 7; // darkest grey of a facet; 15 the brightest
 
 void icone_palette(unsigned char rvb[48]) {
-  for (int i = 0; i < 16; i++)
+  for (int i = 0; i < 16; i++) {
+    unsigned char c[3];
+    couleur_depart(i, c);
     for (int k = 0; k < 3; k++)
-      rvb[3 * i + k] = static_cast<unsigned char>((couleurs_6[i][k] * 255 + 31) / 63);
+      rvb[3 * i + k] = composante_8(c[k]);
+  }
 }
 
 // ---------------------------------------------------------------------------
