@@ -1,6 +1,7 @@
 // The graphics device: the 640 x 480 screen of palette indices, its drawing
 // state (colour, fill, current position), the 16-entry palette and the 256
-// display colours it selects, and the lines, bars and polygons drawn into it.
+// display colours it selects, the program's own colours for them, and the
+// lines, bars and polygons drawn into it.
 // Every shape is clipped to the screen before it is walked. Text: texte.cpp.
 #include "plateforme/hote.h"
 
@@ -399,7 +400,9 @@ void couleur_index(int i, unsigned char rgb[3]) {
   rgb[2] = c[2];
 }
 
-unsigned char composante_8(int v) { return static_cast<unsigned char>(((v & 63) * 255 + 31) / 63); }
+unsigned char composante_8(int v) {
+  return static_cast<unsigned char>(((v & 63) * 255 + 31) / 63);
+}
 
 void couleur_rvb(int i, unsigned char rgb[3]) {
   couleur_index(i, rgb);
