@@ -16,12 +16,14 @@ float tmi[NB_DESSINS], tma[NB_DESSINS], umi[NB_DESSINS], uma[NB_DESSINS];
 float xmi[NB_DESSINS], xma[NB_DESSINS], ymi[NB_DESSINS], yma[NB_DESSINS];
 short PAS[NB_DESSINS], DESS[NB_DESSINS];
 
+namespace {
 // The twelve numeric fields of slot k, in file order, with the values they
 // take once the file has ended.
 struct champ_num {
   float* tableau;
   float fin;
 };
+}  // namespace
 static const champ_num champs_float[8] = {
     {tmi, -10}, {tma, 10}, {umi, -10}, {uma, 10}, {xmi, -10}, {xma, 10}, {ymi, -10}, {yma, 10},
 };

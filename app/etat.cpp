@@ -24,22 +24,14 @@ float xm = 0, ym = 0;
 const float MAX = 1e25f;
 const float MIN = -1e25f;
 
-// (i - 4) x 5.8 in extended precision: 5.8 is a little below 5.8, so index 9
-// gets 28 and index 14 gets 57.
-int niveau_gris(int i) {
-  return static_cast<int>(tronque(static_cast<long double>(i - 4) * 5.8, 0, 63));
-}
-
+// Index 0 keeps the default's black.
 void palette_16() {
   palette16 p;
   getpalette(&p);
-  setrgbpalette(p.couleurs[1], 0, 0, 50);
-  setrgbpalette(p.couleurs[2], 50, 0, 0);
-  setrgbpalette(p.couleurs[3], 0, 60, 60);
-  setrgbpalette(p.couleurs[4], 60, 60, 0);
-  for (int i = 5; i <= 15; i++) {
-    int g = niveau_gris(i);
-    setrgbpalette(p.couleurs[i], g, g, g);
+  for (int i = 1; i <= 15; i++) {
+    unsigned char c[3];
+    couleur_depart(i, c);
+    setrgbpalette(p.couleurs[i], c[0], c[1], c[2]);
   }
   bleu = 1;
   rouge = 2;

@@ -16,16 +16,16 @@ unsigned char get_ch() {
     unsigned char b;
     pos_souris(px, py, b);
     if (b != 0)
-      return 13;
+      return TOUCHE_ENTREE;
   }
   int c = getch();
-  if (c != 0)
+  if (c != TOUCHE_ETENDUE)
     return static_cast<unsigned char>(c);
   switch (getch()) {
-    case SCAN_GAUCHE: return 1;
-    case SCAN_DROITE: return 2;
-    case SCAN_SUPPR: return 3;
-    default: return 0;
+    case SCAN_GAUCHE: return EDITE_GAUCHE;
+    case SCAN_DROITE: return EDITE_DROITE;
+    case SCAN_SUPPR: return EDITE_SUPPR;
+    default: return EDITE_RIEN;
   }
 }
 
@@ -63,19 +63,19 @@ static void edite(char* s, unsigned char c, int mini, int maxi, int& pos, int& c
       pos++;
       cont++;
     }
-  } else if (c == 8) {
+  } else if (c == TOUCHE_RETOUR) {
     if (pos > mini) {
       memmove(s + pos - 1, s + pos, static_cast<size_t>(cont - pos + 1));
       pos--;
       cont--;
     }
-  } else if (c == 1) {
+  } else if (c == EDITE_GAUCHE) {
     if (pos > mini)
       pos--;
-  } else if (c == 2) {
+  } else if (c == EDITE_DROITE) {
     if (pos < cont)
       pos++;
-  } else if (c == 3) {
+  } else if (c == EDITE_SUPPR) {
     if (pos < cont) {
       memmove(s + pos, s + pos + 1, static_cast<size_t>(cont - pos));
       cont--;
@@ -95,7 +95,7 @@ void saisie(char* s, int nm_bt) {
     inverse(bt, static_cast<unsigned char>(nm_bt));
   int pos = cont;
   montre(s, nm_bt, pos, cont);
-  for (unsigned char c = get_ch(); c != 13; c = get_ch()) {
+  for (unsigned char c = get_ch(); c != TOUCHE_ENTREE; c = get_ch()) {
     edite(s, c, mini, maxi, pos, cont);
     montre(s, nm_bt, pos, cont);
   }
@@ -145,10 +145,12 @@ double lit_nombre(const char* s) {
   return strtod(nombre, nullptr);
 }
 
+namespace {
 struct champ_nombre {
   int bouton;
   const char* prefixe;
 };
+}  // namespace
 
 static const champ_nombre champs[] = {
     {B_XMIN, "Xmin="}, {B_XMAX, "Xmax="}, {B_YMIN, "Ymin="}, {B_YMAX, "Ymax="},

@@ -10,8 +10,6 @@
 // Start-up
 // ---------------------------------------------------------------------------
 
-// Grey level of palette index i (5..15) in the shading ramp.
-int niveau_gris(int i);
 // Programs the palette and sets the colour names; once, at start-up.
 void palette_16();
 
@@ -19,8 +17,16 @@ void palette_16();
 // Entry fields
 // ---------------------------------------------------------------------------
 
-// Editing code of the next key, or 13 when a mouse button is held with no key
-// waiting; blocks until one or the other.
+// What get_ch gives for the extended keys, beside the plain codes of
+// plateforme/touches.h (TOUCHE_ENTREE, TOUCHE_RETOUR and the characters).
+// Ctrl+A, B and C give the same codes as plain codes, and edit alike.
+const unsigned char EDITE_RIEN = 0;   // an extended key the entry ignores
+const unsigned char EDITE_GAUCHE = 1; // Left: the cursor back one place
+const unsigned char EDITE_DROITE = 2; // Right: the cursor on one place
+const unsigned char EDITE_SUPPR = 3;  // Delete: the character under the cursor goes
+
+// Editing code of the next key, or TOUCHE_ENTREE when a mouse button is held
+// with no key waiting; blocks until one or the other.
 unsigned char get_ch();
 // Edits s in place as the label of button nm_bt until Enter or a click; the
 // protected prefix comes from `dimension`; an emptied text becomes "VIDE".

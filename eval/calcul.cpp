@@ -193,6 +193,7 @@ const int NB_CASES = 2 * NB_INSTRUCTIONS;
 const int NB_PROGRAMMES = 8;
 const unsigned char I_FONCTION = 5;  // I_FONCTION + k: function k of fonc
 
+namespace {
 struct instruction {
   unsigned char code;  // operator index (ORDER OPER), or I_FONCTION + function
   const float* a;      // first operand (the base for the power)
@@ -207,6 +208,7 @@ struct programme {
   float cases[NB_CASES];        // constants and results
   const float* valeur;          // where the tree's value ends
 };
+}  // namespace
 
 static programme programmes[NB_PROGRAMMES];
 static int dernier = 0;  // the entry found last, tried first

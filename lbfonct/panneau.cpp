@@ -10,12 +10,14 @@
 
 float fen_x1, fen_x2, fen_y1, fen_y2;
 
+namespace {
 struct bouton_initial {
   short x1, y1, x2, y2;
   unsigned char etat;
   int* coul;
   const char* txt;
 };
+}  // namespace
 
 // ORDER B_: one row per button number.
 static const bouton_initial panneau[NB_BOUTONS] = {

@@ -48,10 +48,12 @@ static void ecrit_png(const char* dossier, int taille, const unsigned char rvb[4
 // SVG: one element per shape, in the order they are painted
 // ---------------------------------------------------------------------------
 
+namespace {
 struct svg {
   std::FILE* f;
   const unsigned char* rvb; // the palette, 16 x r, g, b
 };
+}  // namespace
 
 static void couleur(std::FILE* f, const char* attribut, const unsigned char* rvb, int i) {
   const unsigned char* c = rvb + 3 * (i & 15);

@@ -34,12 +34,14 @@ static void absent(const char* fichier, const char* paquet) {
 // (16-bit little-endian) up to 0xFFFF, sequences after a 0xFFFE skipped
 // ---------------------------------------------------------------------------
 
+namespace {
 struct psf {
   std::vector<unsigned char> octets; // the whole decompressed file
   size_t glyphes;                    // glyph count
   size_t hauteur;                    // bytes (rows) per glyph
   std::vector<long> glyphe_de;       // glyph of each code point below 0x10000, or -1
 };
+}  // namespace
 
 static std::vector<unsigned char> lit_gz(const char* fichier) {
   gzFile f = gzopen(fichier, "rb");
@@ -101,10 +103,12 @@ static psf lit_psf(const char* fichier) {
 // longer than a line goes on over the next lines.
 // ---------------------------------------------------------------------------
 
+namespace {
 struct glyphe_traits {
   int gauche, droite;             // extents
   std::vector<signed char> xy;    // pairs; LEVE, LEVE lifts the pen
 };
+}  // namespace
 
 static const int LEVE = -128; // the pen-up marker texte.cpp knows too
 

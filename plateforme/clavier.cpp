@@ -4,12 +4,14 @@
 #include "plateforme/hote.h"
 #include "plateforme/interne.h"
 
+namespace {
 // A fixed ring; a full queue drops the new code as a BIOS buffer did.
 struct file_touches {
   unsigned char codes[512];
   unsigned tete = 0;    // index of the oldest code
   unsigned nombre = 0;  // codes waiting
 };
+}  // namespace
 static file_touches file;
 
 void clavier_remet() {

@@ -70,6 +70,7 @@ int unicode_cp850(unsigned long u) {
 // UTF-8
 // ---------------------------------------------------------------------------
 
+namespace {
 // Bounds of the second byte after each lead, from which overlong forms,
 // surrogates and values past U+10FFFF are refused; later bytes are 80..BF.
 struct forme_utf8 {
@@ -77,6 +78,7 @@ struct forme_utf8 {
   int suite;               // continuation bytes
   unsigned char min2, max2;
 };
+}  // namespace
 
 static const forme_utf8 formes[] = {
     {0xC2, 0xDF, 1, 0x80, 0xBF}, {0xE0, 0xE0, 2, 0xA0, 0xBF},

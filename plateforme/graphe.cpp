@@ -1,6 +1,7 @@
 // The graphics device: the 640 x 480 screen of palette indices, its drawing
 // state (colour, fill, current position), the 16-entry palette and the 256
-// display colours it selects, and the lines, bars and polygons drawn into it.
+// display colours it selects, the program's own colours for them, and the
+// lines, bars and polygons drawn into it.
 // Every shape is clipped to the screen before it is walked. Text: texte.cpp.
 #include "plateforme/hote.h"
 
@@ -56,6 +57,7 @@ static int sature(long long v) {
 // Lines: Bresenham over the part of the segment that lies on the screen
 // ---------------------------------------------------------------------------
 
+namespace {
 // A segment walked from its end with the smaller major coordinate: step i
 // (0..l) is at major M0 + i and minor m0 + sm * q(i), where q(i) is i * m / l
 // to the nearest integer, half-way cases away from the start. The start does
@@ -67,6 +69,7 @@ struct segment {
   uint64_t l, m;     // lengths along the major and minor axes, m <= l
   bool x_majeur;     // the major axis is x
 };
+}  // namespace
 
 // Int ends differ by less than 2^32, so i * m stays below 2^64.
 static uint64_t mineur(const segment& s, uint64_t i) {
@@ -208,6 +211,7 @@ static void trace(int x1, int y1, int x2, int y2, int c) {
 // Filled polygons: even-odd rule sampled at pixel centres, row by row
 // ---------------------------------------------------------------------------
 
+namespace {
 // An edge from (xa, ya) down to (xb, yb), ya < yb, crosses row y at column
 // xa + w * t / d, t = y - ya, d = yb - ya, w = xb - xa. It is walked row by
 // row from its first row on the screen as an exact quotient and remainder of
@@ -219,6 +223,7 @@ struct arete {
   uint64_t d, pas_q, pas_r;
   uint64_t q, r;        // t * |w| / d and its remainder, at the current row
 };
+}  // namespace
 
 // The edge between two points from the first row y0 on, false when it lies
 // wholly above y0 or is horizontal (it then crosses no row).
@@ -395,10 +400,34 @@ void couleur_index(int i, unsigned char rgb[3]) {
   rgb[2] = c[2];
 }
 
+unsigned char composante_8(int v) {
+  return static_cast<unsigned char>(((v & 63) * 255 + 31) / 63);
+}
+
 void couleur_rvb(int i, unsigned char rgb[3]) {
   couleur_index(i, rgb);
   for (int k = 0; k < 3; k++)
-    rgb[k] = static_cast<unsigned char>(((rgb[k] & 63) * 255 + 31) / 63);
+    rgb[k] = composante_8(rgb[k]);
+}
+
+// (i - 4) x 5.8 in extended precision: 5.8 is a little below 5.8, so index 9
+// gets 28 and index 14 gets 57.
+int niveau_gris(int i) {
+  return static_cast<int>(tronque((static_cast<long double>(i) - 4) * 5.8, 0, 63));
+}
+
+// The program's colours below its grey ramp: ORDER of its names in etat.h,
+// noir, bleu, rouge, vert_clair, jaune.
+static const unsigned char couleurs_vives[5][3] = {
+    {0, 0, 0}, {0, 0, 50}, {50, 0, 0}, {0, 60, 60}, {60, 60, 0}};
+
+void couleur_depart(int i, unsigned char rgb[3]) {
+  i &= 15;
+  if (i < 5) {
+    std::memcpy(rgb, couleurs_vives[i], 3);
+    return;
+  }
+  rgb[0] = rgb[1] = rgb[2] = static_cast<unsigned char>(niveau_gris(i));
 }
 
 // Before initgraph: a black screen, every palette entry and display colour 0.

@@ -8,26 +8,24 @@
 #include <cmath>     // cos, sin, ceil, lround
 #include <cstring>   // memset
 
+#include "plateforme/interne.h"   // composante_8
+#include "plateforme/plateforme.h" // couleur_depart
+
 // ---------------------------------------------------------------------------
 // Colours
 // ---------------------------------------------------------------------------
-
-// Components 0..63 as the program sets them at start-up: black, dark blue,
-// red, cyan, yellow, then its grey ramp ((i - 4) x 5.8, truncated, at most 63).
-static const unsigned char couleurs_6[16][3] = {
-    {0, 0, 0},    {0, 0, 50},   {50, 0, 0},   {0, 60, 60},
-    {60, 60, 0},  {5, 5, 5},    {11, 11, 11}, {17, 17, 17},
-    {23, 23, 23}, {28, 28, 28}, {34, 34, 34}, {40, 40, 40},
-    {46, 46, 46}, {52, 52, 52}, {57, 57, 57}, {63, 63, 63}};
 
 // The indices the design uses, named after the program's colours.
 enum { NOIR = 0, BLEU = 1, JAUNE = 4, GRIS_FONCE = 7, GRIS = 12, BLANC = 15 };
 const int GRIS_BAS = 7; // darkest grey of a facet; 15 the brightest
 
 void icone_palette(unsigned char rvb[48]) {
-  for (int i = 0; i < 16; i++)
+  for (int i = 0; i < 16; i++) {
+    unsigned char c[3];
+    couleur_depart(i, c);
     for (int k = 0; k < 3; k++)
-      rvb[3 * i + k] = static_cast<unsigned char>((couleurs_6[i][k] * 255 + 31) / 63);
+      rvb[3 * i + k] = composante_8(c[k]);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -36,10 +34,12 @@ void icone_palette(unsigned char rvb[48]) {
 
 typedef void (*sortie)(const forme& s, void* contexte);
 
+namespace {
 struct trace_icone {
   sortie f;
   void* contexte;
 };
+}  // namespace
 
 // One shape of n points (x, y pairs in xy), given to the caller's function.
 static void donne(const trace_icone& t, int sorte, const float* xy, int n, int couleur,
@@ -85,10 +85,12 @@ static void biseau(const trace_icone& t, float x1, float y1, float x2, float y2,
 // The design
 // ---------------------------------------------------------------------------
 
+namespace {
 // The plot area, in pixels, once the frames are drawn.
 struct zone {
   float x1, y1, x2, y2;
 };
+}  // namespace
 
 // A raised grey panel with a black rim, and in it the sunken plot area. The
 // widths are whole pixels at every size, so that the edges stay sharp; below
@@ -141,11 +143,13 @@ static void courbe(const trace_icone& t, const zone& z, int taille) {
   trait(t, xy, FORME_POINTS, JAUNE, 1 + static_cast<float>(taille) / 48);
 }
 
+namespace {
 // A point of the torus of radii 3 and 1.05 around the vertical axis, seen from
 // 40 degrees above: screen x, screen y (downwards) and depth (towards the eye).
 struct point_vu {
   float x, y, p;
 };
+}  // namespace
 
 const float TORE_R = 3, TORE_r = 1.05f;
 const float VUE_SIN = 0.6427876f, VUE_COS = 0.7660444f; // 40 degrees
@@ -156,11 +160,13 @@ static point_vu vu(float a, float b) {
   return {x, -(y * VUE_SIN + z * VUE_COS), -y * VUE_COS + z * VUE_SIN};
 }
 
+namespace {
 struct facette {
   float p;  // depth of its centre
   int i, j; // its place around the ring and around the tube
   int gris; // its shade
 };
+}  // namespace
 
 // Lambert shading from a light at the upper left, in front, on the grey
 // ramp, in steps of pas shades; faces turned away from the eye get -1.
@@ -224,10 +230,12 @@ void icone_formes(int taille, sortie f, void* contexte) {
 // Painting: a pixel takes a shape when its centre is inside it
 // ---------------------------------------------------------------------------
 
+namespace {
 struct toile {
   unsigned char* p;
   int taille;
 };
+}  // namespace
 
 // The first pixel whose centre is at or past v, kept within 0..n.
 static int borne(float v, int n) {

@@ -106,6 +106,13 @@ void setfillstyle(int motif, int couleur);
 void getpalette(palette16* p);
 // Sets display colour `couleur` to (r, g, b), each 0..63 (higher bits dropped).
 void setrgbpalette(int couleur, int r, int g, int b);
+// The program's own colours, which it programs at start-up and its icon is
+// drawn in: palette index i (modulo 16) as components 0..63, black, dark blue,
+// red, cyan and yellow, then from index 5 the grey ramp of niveau_gris.
+void couleur_depart(int i, unsigned char rgb[3]);
+// Grey level of palette index i (5..15) in the shading ramp: (i - 4) x 5.8 in
+// extended precision, truncated to 0..63.
+int niveau_gris(int i);
 
 // Every coordinate of the 16-bit range is accepted; pixels off the screen are
 // simply not written.

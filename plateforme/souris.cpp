@@ -6,6 +6,7 @@
 
 unsigned long sondes = 0;
 
+namespace {
 // The driver's state; the pointer always lies inside the range.
 struct etat_souris {
   int x = 320, y = 240;
@@ -14,6 +15,7 @@ struct etat_souris {
   int x_min = 0, x_max = ECRAN_L - 1;
   int y_min = 0, y_max = ECRAN_H - 1;
 };
+}  // namespace
 static etat_souris souris;
 
 void souris_remet() { souris = etat_souris(); }

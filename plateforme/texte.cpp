@@ -109,12 +109,14 @@ static void texte_8x8(int x, int y, const unsigned char* s, size_t n, int c) {
 
 enum { AUCUN, GRAVE, AIGU, CIRCONFLEXE, TREMA, TILDE, CEDILLE, ACCENTS };
 
+namespace {
 // Each accent's points from its anchor: above the middle of the letter's top,
 // or for the cedilla below the middle of its bottom. ORDER ACCENTS
 struct accent {
   int n;                    // points used
   signed char pts[6][2];    // LEVE, LEVE lifts the pen
 };
+}  // namespace
 
 static const accent accents[ACCENTS] = {
     {0, {}},
@@ -126,11 +128,13 @@ static const accent accents[ACCENTS] = {
     {5, {{0, 0}, {0, 2}, {2, 3}, {0, 5}, {-2, 5}}},
 };
 
+namespace {
 struct compose {
   unsigned char octet; // cp850 byte
   char base;           // the ASCII letter drawn under the accent
   unsigned char accent;
 };
+}  // namespace
 
 // The dotless i (0xD5) and the no-break space (0xFF) need no accent.
 static const compose composes[] = {
@@ -154,12 +158,14 @@ static const compose composes[] = {
     {0xED, 'Y', AIGU}, {0xFF, ' ', AUCUN},
 };
 
+namespace {
 // What one byte draws: a glyph of the font (or -1, a box) and an accent.
 struct trace_car {
   int k;             // glyph index, or -1
   int accent;        // AUCUN or an accent
   bool sans_point;   // an i whose dot gives way to the accent
 };
+}  // namespace
 
 // The font's 96th glyph, where the file has one, is the degree sign.
 static trace_car car_de(unsigned char c) {
@@ -173,6 +179,7 @@ static trace_car car_de(unsigned char c) {
   return {-1, AUCUN, false};
 }
 
+namespace {
 // How a text's font units become pixels: x + (2 u - hx) t / 8 rounded, where
 // u counts from the first glyph's left extent and hx is 0 (left), the text's
 // width W (centre) or 2 W (right); y + (2 v - hy) t / 8 rounded, where hy is
@@ -181,6 +188,7 @@ static trace_car car_de(unsigned char c) {
 struct placement {
   long long x, y, hx, hy;
 };
+}  // namespace
 
 static long long px(const placement& p, long long u) {
   return p.x + plancher((2 * u - p.hx) * taille + 4, 8);

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds VOLUTRA with AddressSanitizer and
 # UndefinedBehaviorSanitizer (warnings are errors) and runs every test; then
-# builds the browser page and tests it in headless Chromium.
+# links everything once more under g++'s LTO, which fails on a type two files
+# define differently; then builds the browser page and tests it in headless
+# Chromium.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/paquets.sh
@@ -49,6 +51,13 @@ if [ "$echecs" -ne 0 ]; then
   echo "$echecs shuffled run(s) failed" >&2
   exit 1
 fi
+
+# Then every program and test binary linked whole, without optimisation and
+# without running them: two files' different definitions of one type or one
+# declaration fail the link (VOLUTRA_ODR).
+echo "Every program and test binary linked under LTO (VOLUTRA_ODR)"
+CC=gcc CXX=g++ cmake -S . -B build-odr -DCMAKE_BUILD_TYPE=None -DVOLUTRA_ODR=ON >/dev/null
+cmake --build build-odr -j "$(nproc)" >/dev/null
 
 # Then the browser page: built with Emscripten, and driven in headless
 # Chromium against the native replay tool on the same input.
