@@ -402,7 +402,7 @@ static inline int pareils(const unsigned char* p, const unsigned char* q, int n)
 }
 
 // Whether the three bytes from p on equal those from q on, reading four:
-// rows are kept with room after them.
+// rows are kept with room after them (DEFLATE_MARGE).
 static bool trois(const unsigned char* p, const unsigned char* q) {
   return ((en32(p) ^ en32(q)) & 0x00FFFFFFu) == 0;
 }
@@ -487,7 +487,7 @@ static void adler_ajoute(sommes s, int n) {
 // ---------------------------------------------------------------------------
 
 static int n_rang;                                   // bytes a row
-static unsigned char rangs[2][DEFLATE_RANG_MAX + 4]; // the last row and the next; room for trois
+static unsigned char rangs[2][DEFLATE_RANG_MAX + DEFLATE_MARGE]; // the last row and the next
 static int dernier;                                  // rangs[dernier] the last row, -1 before the first
 static sommes sommes_dernier;                        // what the last row added to the sums
 

@@ -20,7 +20,9 @@ constexpr int DEFLATE_RANG_MAX = 1 + PNG_LARGEUR_MAX / 2;
 // A new stream of rows of n bytes each (2..DEFLATE_RANG_MAX), its header
 // written. Its bytes go to vide a buffer at a time, up to 64 kB each.
 void deflate_commence(int n, void (*vide)(const unsigned char* octets, size_t n));
-// Where the next row is to be written, n bytes, before deflate_rang codes it.
+// Where the next row is to be written, n bytes, before deflate_rang codes it;
+// DEFLATE_MARGE bytes after them may be written over.
+constexpr int DEFLATE_MARGE = 4;
 unsigned char* deflate_place();
 // The row written at deflate_place, coded after the one before it.
 void deflate_rang();

@@ -82,12 +82,26 @@ static void png_brut(const png_source& src, int y, unsigned char* ligne) {
       o[i] = static_cast<unsigned char>((p[2 * i] & 15) << 4 | (p[2 * i + 1] & 15));
     return;
   }
-  // Pixel by pixel, each one e nibbles; an even e gives whole bytes.
-  if (src.e % 2 == 0) {
+  // An even e gives each pixel e / 2 whole bytes: at 2 a loop the compiler
+  // makes vector code.
+  if (src.e == 2) {
     for (int x = 0; x < src.l; x++)
-      memset(o + x * (src.e / 2), (p[x] & 15) * 0x11, static_cast<size_t>(src.e / 2));
+      o[x] = static_cast<unsigned char>((p[x] & 15) * 0x11);
     return;
   }
+  // Above, 2 to 4 bytes a pixel, written as four equal bytes (in any byte
+  // order) that the next pixel's overwrite; the last pixel's go at most 2
+  // bytes past the row, into the room deflate_place leaves.
+  if (src.e % 2 == 0) {
+    static_assert(PNG_ECHELLE_MAX / 2 <= 4 && DEFLATE_MARGE >= 2, "four bytes a pixel");
+    const int k = src.e / 2;
+    for (int x = 0; x < src.l; x++) {
+      const uint32_t v = (p[x] & 15u) * 0x11111111u;
+      memcpy(o + x * k, &v, 4);
+    }
+    return;
+  }
+  // Otherwise nibble by nibble, each pixel e of them.
   memset(o, 0, static_cast<size_t>((largeur + 1) / 2));
   for (int x = 0, k = 0; x < src.l; x++)
     for (int r = 0; r < src.e; r++, k++)
