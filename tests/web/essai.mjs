@@ -12,6 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as c from './commun.mjs';
 import * as ch from './chargement.mjs';
+import { HORS_LIGNE } from './horsligne.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const depot = path.resolve(ici, '..', '..');
@@ -284,6 +285,7 @@ const ESSAIS = [
   ...FINS.map(([n, l, s]) => [`fin: ${n}`, (o) => fin(n, l, s, o)]),
   ['instantane', instantane],
   ...ch.CHARGEMENT.map(([n, f]) => [n, (o) => f(o, verifie)]),
+  ...HORS_LIGNE.map(([n, f]) => [n, (o) => f(o, verifie)]),
 ];
 
 // ---------------------------------------------------------------------------
