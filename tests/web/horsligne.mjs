@@ -52,8 +52,8 @@ function demande(url) {
 // The service worker seen from the page
 // ---------------------------------------------------------------------------
 
-// The page controlled by this build's worker, its cache the one whose name
-// the folder's sw.js gives: waited for, then { caches, fichiers }.
+// The page held by this build's worker, its cache the one whose name the
+// folder's sw.js gives, alone: waited for, then { caches, fichiers }.
 async function tenue(page, dossier) {
   const sw = fs.readFileSync(path.join(dossier, 'sw.js'), 'utf8');
   const empreinte = /const NOM = PREFIXE \+ '([0-9a-f]+)'/.exec(sw)[1];
@@ -63,7 +63,9 @@ async function tenue(page, dossier) {
     for (;;) {
       const noms = await caches.keys();
       const controle = navigator.serviceWorker.controller;
-      if (controle && noms.length === 1 && cle(noms[0])) {
+      // The worker that holds the page is the one that cleared the caches.
+      const actif = (await navigator.serviceWorker.getRegistration())?.active;
+      if (controle && controle === actif && noms.length === 1 && cle(noms[0])) {
         const fichiers = (await (await caches.open(noms[0])).keys()).map((r) => new URL(r.url).pathname);
         return { caches: noms, fichiers };
       }
