@@ -1,8 +1,11 @@
-// Build-time writer of the desktop icons: the icon painted at 48 and 256
-// pixels as indexed PNGs, and its shapes at 256 as a scalable SVG.
-// Usage: gen_icone DIR (writes DIR/volutra-48.png, volutra-256.png, volutra.svg)
+// Build-time writer of the icons: the icon painted as indexed PNGs at the
+// desktop's sizes (48, 256) and the browser page's (192, 512, and 512 with
+// room for a mask), and its shapes at 256 as a scalable SVG.
+// Usage: gen_icone DIR (writes DIR/volutra-48.png, -192, -256, -512,
+// volutra-masque-512.png, volutra.svg)
 #include <cstdio>  // fopen, fprintf, snprintf, remove
 #include <cstdlib> // exit
+#include <cstring> // memset, memcpy
 
 #include "plateforme/hote.h"  // png_ecrit_image, and the host calls stubbed here
 #include "plateforme/icone.h"
@@ -34,13 +37,33 @@ static void chemin(char* c, size_t n, const char* dossier, const char* nom) {
   }
 }
 
+static unsigned char indices[ICONE_MAX * ICONE_MAX];
+
 static void ecrit_png(const char* dossier, int taille, const unsigned char rvb[48]) {
-  static unsigned char indices[ICONE_MAX * ICONE_MAX];
   char nom[32], c[4096];
   std::snprintf(nom, sizeof nom, "volutra-%d.png", taille);
   chemin(c, sizeof c, dossier, nom);
   icone_dessine(taille, indices);
   if (png_ecrit_image(c, indices, taille, taille, rvb) != 0)
+    echec(c);
+}
+
+// The icon for a launcher that cuts it to a circle or a rounded square: drawn
+// at ICONE_MASQUE within ICONE_MAX, on index 0 (the program's black, the
+// page's background), so that it lies inside the circle of 40 % of the side
+// that every mask keeps.
+const int ICONE_MASQUE = 288;
+
+static void ecrit_masque(const char* dossier, const unsigned char rvb[48]) {
+  static unsigned char dedans[ICONE_MASQUE * ICONE_MASQUE];
+  char c[4096];
+  chemin(c, sizeof c, dossier, "volutra-masque-512.png");
+  icone_dessine(ICONE_MASQUE, dedans);
+  std::memset(indices, 0, sizeof indices);
+  const int o = (ICONE_MAX - ICONE_MASQUE) / 2;
+  for (int y = 0; y < ICONE_MASQUE; y++)
+    std::memcpy(indices + (o + y) * ICONE_MAX + o, dedans + y * ICONE_MASQUE, ICONE_MASQUE);
+  if (png_ecrit_image(c, indices, ICONE_MAX, ICONE_MAX, rvb) != 0)
     echec(c);
 }
 
@@ -82,6 +105,10 @@ static void ecrit_forme(const forme& s, void* contexte) {
   std::fprintf(f, "/>\n");
 }
 
+// The SVG's size, that of the desktop's largest PNG: the shapes at a size
+// are that size's design, whole-pixel frames included.
+const int ICONE_SVG = 256;
+
 static void ecrit_svg(const char* dossier, const unsigned char rvb[48]) {
   char c[4096];
   chemin(c, sizeof c, dossier, "volutra.svg");
@@ -94,9 +121,9 @@ static void ecrit_svg(const char* dossier, const unsigned char rvb[48]) {
                " width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
                "<title>VOLUTRA</title>\n"
                "<g fill-rule=\"evenodd\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n",
-               ICONE_MAX, ICONE_MAX, ICONE_MAX, ICONE_MAX);
+               ICONE_SVG, ICONE_SVG, ICONE_SVG, ICONE_SVG);
   svg v = {f, rvb};
-  icone_formes(ICONE_MAX, ecrit_forme, &v);
+  icone_formes(ICONE_SVG, ecrit_forme, &v);
   std::fprintf(f, "</g>\n</svg>\n");
   bool erreur = std::ferror(f) != 0;
   if (std::fclose(f) != 0 || erreur)
@@ -110,8 +137,10 @@ int main(int argc, char** argv) {
   }
   unsigned char rvb[48];
   icone_palette(rvb);
-  ecrit_png(argv[1], 48, rvb);
-  ecrit_png(argv[1], ICONE_MAX, rvb);
+  const int tailles[] = {48, 192, 256, ICONE_MAX};
+  for (int taille : tailles)
+    ecrit_png(argv[1], taille, rvb);
+  ecrit_masque(argv[1], rvb);
   ecrit_svg(argv[1], rvb);
   return 0;
 }

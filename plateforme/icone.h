@@ -1,9 +1,10 @@
 // The program's icon, drawn in code in its own 16 colours: the window icon a
-// host sets, and the desktop icons the build writes (PNG at two sizes, SVG).
+// host sets, the desktop icons the build writes (PNG at two sizes, SVG) and
+// the browser page's (PNG up to 512).
 // One list of shapes, made for each size, is both the image and the vector.
 #pragma once
 
-const int ICONE_MAX = 256; // largest size drawn, in pixels
+const int ICONE_MAX = 512; // largest size drawn, in pixels: the page's largest icon
 
 // Fills taille x taille palette indices (0..15, row after row) with the icon
 // drawn for that size, so that small sizes stay crisp. For taille outside

@@ -211,27 +211,136 @@
     telecharge(octets, 'VLT-14.DAT', 'application/octet-stream');
   });
 
-  // A file from the disk becomes the library whole, as a save replaces it;
-  // the program reads it at the next opening of "Disque", as it reads any.
+  // ---------------------------------------------------------------------
+  // A library file from the disk: refused unless it reads as a library
+  // text, then loaded only once the person has said so; the library it
+  // replaces is kept beside it, and one control swaps the two back
+  // ---------------------------------------------------------------------
+
   const TAILLE_MAX = 1 << 20;
+  const AVANT = BIBLI + '.avant';  // the library the last load replaced
+  const dialogue = document.getElementById('confirme-bibli');
+  const ramener = document.getElementById('ramener-bibli');
+  let propose = null;              // [bytes, file name] awaiting the answer
+
+  // Why the bytes cannot be a library, or null. The program writes code
+  // page bytes from 32 up but 127, CR and LF; its reader takes a tab as a
+  // blank. Anything else is some other file, which would spill its bytes
+  // into the dialog's fields.
+  function refus(octets) {
+    if (octets.length > TAILLE_MAX) return 'it is larger than 1 MB';
+    for (let i = 0; i < octets.length; i++) {
+      const b = octets[i];
+      if ((b < 32 && b !== 9 && b !== 10 && b !== 13) || b === 127)
+        return `it is not a text (byte ${i} is ${b === 0 ? 'a NUL' : `the control byte ${b}`})`;
+    }
+    return null;
+  }
+
+  function lit(chemin) {
+    try { return FS.readFile(chemin); } catch (e) { return null; }
+  }
+
+  // Whole or not at all, as the program replaces it.
+  function ecrit(chemin, octets) {
+    FS.writeFile(chemin + '.page', octets);
+    FS.rename(chemin + '.page', chemin);
+  }
+
+  // Stored in the browser, then said.
+  function garde_puis(texte) {
+    FS.syncfs(false, (err) => {
+      if (err) {
+        console.error('volutra: cannot keep the library', err);
+        dit('The library could not be stored in this browser.');
+      } else {
+        dit(texte);
+      }
+      ramener.hidden = lit(AVANT) === null;
+    });
+  }
+
+  const taille = (n) => (n < 10240 ? `${n} bytes` : `${Math.round(n / 1024)} kB`);
+
   document.getElementById('charger-bibli').addEventListener('change', async (e) => {
     const f = e.target.files[0];
     e.target.value = '';
     if (!f) return;
-    if (f.size > TAILLE_MAX) { dit('That file is too large for a library (1 MB at most).'); return; }
-    const octets = new Uint8Array(await f.arrayBuffer());
-    const temp = BIBLI + '.page';
-    FS.writeFile(temp, octets);
-    FS.rename(temp, BIBLI);
-    Module.volutra.garde();
-    dit(`Library loaded from ${f.name}: open "Disque" to see it.`);
+    let octets = null, raison = f.size > TAILLE_MAX ? 'it is larger than 1 MB' : null;
+    if (!raison) {
+      try { octets = new Uint8Array(await f.arrayBuffer()); } catch (err) { raison = 'it cannot be read'; }
+    }
+    raison = raison || refus(octets);
+    if (raison) {
+      dit(`"${f.name}" is not a library file: ${raison}. The library is unchanged.`);
+      return;
+    }
+    const actuel = lit(BIBLI);
+    document.getElementById('confirme-texte').textContent =
+      `"${f.name}" (${taille(octets.length)}) will replace ` +
+      (actuel ? `the library stored in this browser (VLT-14.DAT, ${taille(actuel.length)}). ` +
+                'That one is kept: "Bring back the previous library" restores it.'
+              : 'the library of this browser, which has none yet.');
+    propose = [octets, f.name];
+    dialogue.returnValue = '';
+    dialogue.showModal();
   });
+
+  // The dialog's keys are its own, not the program's.
+  dialogue.addEventListener('keydown', (e) => e.stopPropagation());
+
+  dialogue.addEventListener('close', () => {
+    const p = propose;
+    propose = null;
+    if (!p) return;
+    if (dialogue.returnValue !== 'remplacer') {
+      dit(`"${p[1]}" was not loaded. The library is unchanged.`);
+      return;
+    }
+    const actuel = lit(BIBLI);
+    if (actuel) ecrit(AVANT, actuel);
+    else if (lit(AVANT)) FS.unlink(AVANT);
+    ecrit(BIBLI, p[0]);
+    // The program reads it at the next opening of "Disque", as it reads any.
+    garde_puis(`Library loaded from "${p[1]}": open "Disque" to see it.`);
+  });
+
+  // The two swap, so that nothing is lost by bringing one back.
+  ramener.addEventListener('click', () => {
+    const avant = lit(AVANT);
+    if (!avant) { ramener.hidden = true; return; }
+    const actuel = lit(BIBLI);
+    ecrit(BIBLI, avant);
+    if (actuel) ecrit(AVANT, actuel);
+    else FS.unlink(AVANT);
+    garde_puis('The previous library is back: open "Disque" to see it.');
+  });
+
+  // The stored files are read before the program starts, so by its first screen.
+  premiere_image.then(() => { ramener.hidden = lit(AVANT) === null; });
 
   document.getElementById('telecharger-png').addEventListener('click', () => {
     // Called straight, not through ccall, which waits for the program's sleep to end.
     if (_web_instantane() !== 0) { dit('No snapshot could be made.'); return; }
     telecharge(FS.readFile('/tmp/instantane.png'), `volutra-${horodatage()}.png`, 'image/png');
   });
+
+  // ---------------------------------------------------------------------
+  // Offline: once the first screen is up, the service worker keeps the
+  // page's files (where the browser has one: 127.0.0.1 and HTTPS)
+  // ---------------------------------------------------------------------
+
+  if ('serviceWorker' in navigator) {
+    premiere_image.then(() => {
+      const deja = navigator.serviceWorker.controller !== null;
+      navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (deja) dit('A new version of the page is ready: reload the page to use it.');
+      });
+      navigator.serviceWorker.register('sw.js').catch((err) => {
+        console.warn('volutra: the page will not work offline', err);
+      });
+    });
+  }
 
   // For the page's tests and measures: the first screen, the program's end,
   // and whether it sleeps waiting for the user.

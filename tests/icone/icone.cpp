@@ -149,6 +149,37 @@ TEST_F(Icone, LOutilEcritLeDessinEnPng) {
   }
 }
 
+// The page's icons: at 192, and for a mask the icon drawn at 288 in the
+// middle of 512 on black, so that a circle of 40 % of the side keeps it whole.
+TEST_F(Icone, LOutilEcritLesIconesDeLaPage) {
+  dossier d;
+  ASSERT_FALSE(d.nom.empty());
+  ASSERT_EQ(lance("'" VOLUTRA_GEN_ICONE "' '" + d.nom + "'"), 0);
+  image img;
+  ASSERT_TRUE(lit_png(d.nom + "/volutra-192.png", img));
+  std::vector<unsigned char> attendu(192 * 192);
+  icone_dessine(192, attendu.data());
+  EXPECT_EQ(img.largeur, 192);
+  EXPECT_EQ(img.index, attendu);
+
+  ASSERT_TRUE(lit_png(d.nom + "/volutra-masque-512.png", img));
+  ASSERT_EQ(img.largeur, 512);
+  ASSERT_EQ(img.hauteur, 512);
+  std::vector<unsigned char> dedans(288 * 288);
+  icone_dessine(288, dedans.data());
+  int ecarts = 0, hors_du_cercle = 0;
+  for (int y = 0; y < 512; y++)
+    for (int x = 0; x < 512; x++) {
+      bool dans = x >= 112 && x < 400 && y >= 112 && y < 400;
+      int v = img.index[static_cast<size_t>(y) * 512 + x];
+      ecarts += v != (dans ? dedans[static_cast<size_t>(y - 112) * 288 + (x - 112)] : 0);
+      double dx = x + 0.5 - 256, dy = y + 0.5 - 256;
+      hors_du_cercle += dans && dx * dx + dy * dy > 204.8 * 204.8;
+    }
+  EXPECT_EQ(ecarts, 0);
+  EXPECT_EQ(hors_du_cercle, 0);
+}
+
 TEST_F(Icone, LOutilEcritUnSvgBienForme) {
   dossier d;
   ASSERT_FALSE(d.nom.empty());

@@ -32,6 +32,7 @@ const TYPES = {
   '.png': 'image/png',
   '.md': 'text/markdown; charset=utf-8',
   '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Resolves to { url, ferme }: the site's address and how to stop serving it.

@@ -11,6 +11,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as c from './commun.mjs';
+import * as ch from './chargement.mjs';
+import { HORS_LIGNE } from './horsligne.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const depot = path.resolve(ici, '..', '..');
@@ -204,10 +206,10 @@ async function abime(cas, fabrique, { contexte, url, outil, graine }) {
   fs.copyFileSync(fichier, path.join(d, 'VLT-14.DAT'));
   const page = await c.ouvre(contexte, url);
   await c.calme(page);
-  const entree = await page.$('#charger-bibli');
-  await entree.uploadFile(fichier);
-  await page.waitForFunction(() => /loaded/i.test(document.getElementById('message').textContent),
-                             { timeout: 30000 });
+  // What the page takes is loaded as a person loads it, confirmed; what it
+  // refuses is put in its storage straight, as a library damaged there.
+  if (await ch.choisit(page, fichier) === 'propose') await ch.repond(page, 'remplacer');
+  else await ch.depose(page, octets);
   // Disque, a key for a message that waits for one, then Annuler's place.
   const diff = await compare_seance(page, outil, d, ['click 570 455', 'key ENTER', 'click 560 455'],
                                     null, `abime-${cas}`);
@@ -282,6 +284,8 @@ const ESSAIS = [
   ...ABIMES.map(([cas, f]) => [`abime: ${cas}`, (o) => abime(cas, f, o)]),
   ...FINS.map(([n, l, s]) => [`fin: ${n}`, (o) => fin(n, l, s, o)]),
   ['instantane', instantane],
+  ...ch.CHARGEMENT.map(([n, f]) => [n, (o) => f(o, verifie)]),
+  ...HORS_LIGNE.map(([n, f]) => [n, (o) => f(o, verifie)]),
 ];
 
 // ---------------------------------------------------------------------------
@@ -314,7 +318,7 @@ async function main() {
       let minuterie;
       const delai = new Promise((_, ko) => { minuterie = setTimeout(() => ko(new Error('hung for 10 minutes')), 600000); });
       try {
-        await Promise.race([essai({ navig, contexte, url: serveur.url, outil, graine }), delai]);
+        await Promise.race([essai({ navig, contexte, url: serveur.url, outil, graine, site }), delai]);
       } catch (e) {
         verifie(nom, false, `${e.message} (seed ${graine})`);
       } finally {
