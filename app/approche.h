@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cfloat>  // FLT_MAX
-#include <cmath>   // fabs, isfinite
+#include <cmath>   // fabs, INFINITY
 #include <cstdint> // uint64_t
 #include <cstring> // memcpy
 
@@ -16,10 +16,12 @@
 // rounding or truncation that every value within 2e of v takes alike is the
 // one w takes.
 //
-// Why the operations keep the bound, with u = 2^-53 the rounding of double,
-// long double's 2^-64 or finer over a wider range, h = 2^-1074 the most a
-// double product or quotient loses below the normal doubles:
-// - exact operands (e = 0): both are x; w is the long double nearest the
+// Why the operations keep the bound, for operands a and b of exact values
+// xa, xb, double values va, vb, long double values wa, wb and bounds ea, eb;
+// u = 2^-53 is the rounding of double, long double's is 2^-64 or finer over
+// a wider range, h = 2^-1074 the most a double product or quotient loses
+// below the normal doubles:
+// - exact operands (e = 0): va = wa = xa; w is the long double nearest the
 //   real result and v a long double too, so |w - x| <= |v - x|: a sum's error
 //   is found exactly (two-sum), a product's or quotient's is at most u|v| + h,
 //   and none when an operand 0 makes the result 0, or a quotient by a power
@@ -108,6 +110,13 @@ inline int float_sur(approche a, float* f) {
   *f = static_cast<float>(a.v);
   return 1;
 }
+
+// The conversion into a number type R, long double or approche, that an
+// expression written once over R receives: en(v) is the float or integer v
+// in R, exactly.
+template <class R> struct en_type {
+  R operator()(double v) const { return R(v); }
+};
 
 // tronque(w, lo, hi) of long double's value w, when every value within the
 // bound truncates alike (no integer lies in between): 1, else 0.

@@ -30,7 +30,7 @@ float t_de(int j) {
 // Where long double is the x87's own it costs what double costs, and the
 // double path would only add its checks (a fifth more time on the wire-frame
 // torus); where it is software, as the quad precision of WebAssembly, the
-// double path decides nearly everything. The tests build it here too.
+// double path decides nearly everything. tests/app builds this file both ways.
 #ifndef VOLUTRA_PROJECTION_DOUBLE
 #define VOLUTRA_PROJECTION_DOUBLE (LDBL_MANT_DIG != 64)
 #endif
@@ -40,14 +40,10 @@ namespace {
 const bool PAR_DOUBLE = VOLUTRA_PROJECTION_DOUBLE;
 
 // Each quantity of the projection below is written once, as a generic lambda
-// over its number type: called with en of long double or of approche, en(v)
-// is the float or integer v in that type, and the expression is computed in
-// it. The long double result is the picture's; the approche one, in double,
-// stands for it where its bound proves the same float or integer
-// (app/approche.h).
-template <class R> struct en_type {
-  R operator()(double v) const { return R(v); }
-};
+// over its number type: called with en_type of long double or of approche,
+// it computes its expression in that type. The long double result is the
+// picture's; the approche one, in double, stands for it where its bound
+// proves the same float or integer (app/approche.h).
 
 // What q gives in long double, rounded to a float.
 template <class Q> float vers_float(Q q) {

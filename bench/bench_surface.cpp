@@ -247,9 +247,8 @@ BENCHMARK(BM_rapport)
     ->DenseRange(FIL_DE_FER, FACETTES)
     ->Unit(benchmark::kMillisecond);
 
-// One truncation of a long double by tronque, the saturating conversion of
-// every long double the drawing truncates (where the double path cannot
-// decide, and everywhere on the device's side).
+// One truncation of a long double by tronque, the saturating conversion a
+// drawing calls about 26,000 times (three per grid point, one per facet).
 static void BM_tronque(benchmark::State& etat) {
   long double v[64];
   for (int k = 0; k < 64; k++)

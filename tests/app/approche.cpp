@@ -13,10 +13,6 @@
 
 namespace {
 
-template <class R> struct en_type {
-  R operator()(double v) const { return R(v); }
-};
-
 // The shapes of expression the surfaces compute, over three floats.
 template <class Q> void verifie(Q q, int& sures, int& vues) {
   const approche a = q(en_type<approche>());
@@ -67,7 +63,8 @@ TEST(Approche, LesReponsesSuresSontCellesDuLongDouble) {
     verifie([=](auto en) { return (en(a) + b + c) * 3.33 + 5.0f; }, sures, vues);
     verifie([=](auto en) { return (en(a) + b + c + a) * 65500 / 12; }, sures, vues);
   }
-  EXPECT_GT(sures, vues) << "most values are sure";
+  EXPECT_GT(sures, 2 * vues * 4 / 5) << "four answers in five are sure: " << sures << " of "
+                                      << 2 * vues;
 }
 
 // At the boundaries: a float midpoint, an integer, zero, an overflow, a
