@@ -14,6 +14,20 @@
 long tronque(long double v, long bas, long haut) {
   if (std::isnan(v))
     return bas <= 0 && 0 <= haut ? 0 : bas;
+  // Within 2^53 every integer is a double: the double nearest v truncates, in
+  // one quick instruction, to v's truncation or, when it rounded up to an
+  // integer away from zero, to one beyond it, which a comparison puts right.
+  // std::trunc and the conversion of a long double change the x87's rounding
+  // mode instead, tens of times slower, and a drawing truncates tens of
+  // thousands of values.
+  if (v > -9007199254740992.0L && v < 9007199254740992.0L) {
+    long long t = static_cast<long long>(static_cast<double>(v));
+    if (v >= 0 && static_cast<long double>(t) > v)
+      t--;
+    else if (v < 0 && static_cast<long double>(t) < v)
+      t++;
+    return t <= bas ? bas : t >= haut ? haut : static_cast<long>(t);
+  }
   // Compared after truncation: an integral value below the limit converts back
   // exactly, even where the limit itself does not fit a long double.
   long double t = std::trunc(v);
@@ -21,11 +35,6 @@ long tronque(long double v, long bas, long haut) {
     return bas;
   if (t >= static_cast<long double>(haut))
     return haut;
-  // An integral value below 2^53 is exact in a double, whose conversion is one
-  // quick instruction; that of a long double changes the FPU's rounding mode,
-  // tens of times slower, and a drawing truncates tens of thousands of values.
-  if (t > -9007199254740992.0L && t < 9007199254740992.0L)
-    return static_cast<long>(static_cast<double>(t));
   return static_cast<long>(t);
 }
 

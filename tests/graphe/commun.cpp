@@ -30,6 +30,11 @@ TEST_F(Tronque, TruncatesTowardZeroAndSaturates) {
       {-0.5L, 0, 63, 0},         {1e19L, LONG_MIN, LONG_MAX, LONG_MAX},
       {-1e19L, LONG_MIN, LONG_MAX, LONG_MIN},
       {5 * static_cast<long double>(5.8), 0, 63, 28}, // grey level of index 9
+      // The nearest double is the next integer, away from zero.
+      {3 - 0x1p-60L, -10, 10, 2},   {-3 + 0x1p-60L, -10, 10, -2},
+      {0x1p53L - 0.5L, LONG_MIN, LONG_MAX, 9007199254740991L},
+      {-0x1p53L + 0.5L, LONG_MIN, LONG_MAX, -9007199254740991L},
+      {0.5L - 0x1p-62L, -10, 10, 0},
   };
   for (const cas_tronque& c : cas)
     EXPECT_EQ(tronque(c.v, c.bas, c.haut), c.attendu) << static_cast<double>(c.v);
