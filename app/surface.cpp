@@ -2,9 +2,9 @@
 // isometric projection, the facet table sorted by depth and its drawing in
 // the three modes, and the automatic framing of the surface.
 #include <cfloat> // LDBL_MANT_DIG
-#include <cmath>  // fabs
 #include <cstring>
 
+#include "app/approche.h"
 #include "app/vlt14.h"
 #include "eval/eval.h"
 #include "fenetre/fenetre.h"
@@ -14,8 +14,6 @@ short nbr;
 float xmin, xmax, ymin, ymax, zmin, zmax;
 facette tab[NB_FACETTES];
 unsigned short xs, ys;
-int sommets_reutilises = SOMMETS_PROJETES;
-int projection_double = LDBL_MANT_DIG != 64;
 
 // ---------------------------------------------------------------------------
 // Grid and projection
@@ -29,57 +27,80 @@ float t_de(int j) {
   return static_cast<float>(j * (static_cast<long double>(t_max) - t_min) / nbr + t_min);
 }
 
+// Where long double is the x87's own it costs what double costs, and the
+// double path would only add its checks (a fifth more time on the wire-frame
+// torus); where it is software, as the quad precision of WebAssembly, the
+// double path decides nearly everything. tests/app builds this file both ways.
+#ifndef VOLUTRA_PROJECTION_DOUBLE
+#define VOLUTRA_PROJECTION_DOUBLE (LDBL_MANT_DIG != 64)
+#endif
+
+namespace {
+
+const bool PAR_DOUBLE = VOLUTRA_PROJECTION_DOUBLE;
+
+// Each quantity of the projection below is written once, as a generic lambda
+// over its number type: called with en_type of long double or of approche,
+// it computes its expression in that type. The long double result is the
+// picture's; the approche one, in double, stands for it where its bound
+// proves the same float or integer (app/approche.h).
+
+// What q gives in long double, rounded to a float.
+template <class Q> float vers_float(Q q) {
+  float f;
+  if (PAR_DOUBLE && float_sur(q(en_type<approche>()), &f))
+    return f;
+  return static_cast<float>(q(en_type<long double>()));
+}
+
+// What q gives in long double, truncated as tronque does into bas..haut.
+template <class Q> long vers_entier(Q q, long bas, long haut) {
+  long r;
+  if (PAR_DOUBLE && tronque_sur(q(en_type<approche>()), bas, haut, &r))
+    return r;
+  return tronque(q(en_type<long double>()), bas, haut);
+}
+
+} // namespace
+
+// The rectangle the window's bounds fall on in the isometric view: 9 pixels
+// inside button B_TRACE at the sides and the bottom, 29 below its top.
+static zone zone_surface() {
+  const elem& b = bt[B_TRACE];
+  return {b.x1 + 9, b.y1 + 29, b.x2 - 9, b.y2 - 9};
+}
+
 static float normalise(float v, float bas, float haut) {
-  return static_cast<float>((static_cast<long double>(v) - bas) /
-                            (static_cast<long double>(haut) - bas));
+  return vers_float([=](auto en) { return (en(v) - bas) / (en(haut) - bas); });
 }
-
-static float evalue_en(fonction f, int i, int j) {
-  setvar('u', u_de(i));
-  setvar('t', t_de(j));
-  return calcul(f);
-}
-
-float xf(int i, int j) { return normalise(evalue_en(fx, i, j), xmin, xmax); }
-float yf(int i, int j) { return normalise(evalue_en(fy, i, j), ymin, ymax); }
-float zf(int i, int j) { return normalise(evalue_en(fz, i, j), zmin, zmax); }
 
 // Plane coordinates of the view: +x goes down-left, +y down-right, +z up.
 static float plan_x(float px, float py) {
-  return static_cast<float>((static_cast<long double>(py) - px) * 0.866);
+  return vers_float([=](auto en) { return (en(py) - px) * 0.866; });
 }
 
 static float plan_y(float px, float py, float pz) {
-  return static_cast<float>(pz - (static_cast<long double>(px) + py) / 2.0f);
+  return vers_float([=](auto en) { return pz - (en(px) + py) / 2.0f; });
 }
 
-// Column and row of the pixel of a point of the view's plane, before
-// truncation.
-static long double colonne(float vx) {
-  const elem& b = bt[B_TRACE];
-  int largeur = b.x2 - b.x1 - 18;
-  return largeur * (static_cast<long double>(vx) - fen_x1) /
-             (static_cast<long double>(fen_x2) - fen_x1) + (b.x1 + 9);
+// Column and row of the pixel of a point of the view's plane.
+static short colonne(float vx) {
+  const zone r = zone_surface();
+  return static_cast<short>(vers_entier(
+      [=](auto en) { return (r.x2 - r.x1) * (en(vx) - fen_x1) / (en(fen_x2) - fen_x1) + r.x1; },
+      -32768, 32767));
 }
 
-static long double rangee(float vy) {
-  const elem& b = bt[B_TRACE];
-  int hauteur = b.y2 - b.y1 - 38;
-  return (b.y2 - 9) - hauteur * (static_cast<long double>(vy) - fen_y1) /
-                          (static_cast<long double>(fen_y2) - fen_y1);
+static short rangee(float vy) {
+  const zone r = zone_surface();
+  return static_cast<short>(vers_entier(
+      [=](auto en) { return r.y2 - (r.y2 - r.y1) * (en(vy) - fen_y1) / (en(fen_y2) - fen_y1); },
+      -32768, 32767));
 }
 
-// The same plane coordinates, computed in double where that gives them too.
-static float plan_x_vite(float px, float py);
-static float plan_y_vite(float px, float py, float pz);
+short xecran(float px, float py) { return colonne(plan_x(px, py)); }
 
-static long double abscisse(float px, float py) { return colonne(plan_x(px, py)); }
-
-static long double ordonnee(float px, float py, float pz) { return rangee(plan_y(px, py, pz)); }
-
-short xecran(float px, float py) { return tronque16(abscisse(px, py)); }
-
-short yecran(float px, float py, float pz) { return tronque16(ordonnee(px, py, pz)); }
+short yecran(float px, float py, float pz) { return rangee(plan_y(px, py, pz)); }
 
 void verif() {
   elargit(xmin, xmax);
@@ -147,9 +168,11 @@ static void box_point(fonction f, float& bas, float& haut) {
     init_erreur();
 }
 
+namespace {
 struct cadre {
   float X_min, X_max, Y_min, Y_max;
 };
+} // namespace
 
 // One sample of the framing: an error in x or y drops the point, an error in
 // z alone keeps its X.
@@ -159,13 +182,13 @@ static void cadre_point(cadre& c) {
     init_erreur();
     return;
   }
-  etend(plan_x_vite(vx, vy), c.X_min, c.X_max);
+  etend(plan_x(vx, vy), c.X_min, c.X_max);
   float vz = calcul(fz);
   if (eval_erreur != 0) {
     init_erreur();
     return;
   }
-  etend(plan_y_vite(vx, vy, vz), c.Y_min, c.Y_max);
+  etend(plan_y(vx, vy, vz), c.Y_min, c.Y_max);
   etend(vy, ymin, ymax);
   etend(vx, xmin, xmax);
   etend(vz, zmin, zmax);
@@ -210,10 +233,12 @@ static int balaye(int divisions, cadre* c) {
 // Facets
 // ---------------------------------------------------------------------------
 
-// One grid point, evaluated once per drawing when corners are reused, and
-// projected once too at SOMMETS_PROJETES. Evaluation and projection are
-// deterministic and the window and box stay put while a surface is drawn,
-// so the picture is the same as when every corner is computed again.
+namespace {
+
+// One grid point, evaluated and projected once per drawing. Evaluation and
+// projection are deterministic and the window and box stay put while a
+// surface is drawn, so the facets that share it draw as if each computed its
+// corner again.
 struct sommet {
   float x, y, z;         // raw values
   float somme;           // depth sum in single precision, as the key takes it
@@ -221,6 +246,9 @@ struct sommet {
   unsigned char teinte;  // shade of the facets whose near corner it is
   unsigned char faute;   // an evaluation failed there
 };
+
+} // namespace
+
 static sommet grille[nbr_max + 1][nbr_max + 1];
 
 // The parameters of each row and column are computed once.
@@ -244,19 +272,39 @@ static void evalue_grille() {
   init_erreur();
 }
 
-static long double somme_de(const sommet& s) {
-  return static_cast<long double>(normalise(s.x, xmin, xmax)) + normalise(s.y, ymin, ymax) +
-         normalise(s.z, zmin, zmax);
+// A facet partly outside the window is squashed against the window's
+// rectangle widened by two pixels.
+static void serre(int* p) {
+  const zone r = zone_surface();
+  if (p[0] < r.x1 - 2) p[0] = r.x1 - 2;
+  if (p[0] > r.x2 + 2) p[0] = r.x2 + 2;
+  if (p[1] > r.y2 + 2) p[1] = r.y2 + 2;
+  if (p[1] < r.y1 - 2) p[1] = r.y1 - 2;
 }
 
-// Sum of the normalised coordinates of grid point (i, j), 0..3 in the box.
-static long double somme(int i, int j) {
-  if (sommets_reutilises == SOMMETS_EVALUES)
-    return static_cast<long double>(xf(i, j)) + yf(i, j) + zf(i, j);
-  const sommet& s = grille[i][j];
-  if (s.faute)
-    eval_erreur = 1;
-  return somme_de(s);
+// The shades of the ramp are 5..15.
+static int teinte_bornee(long c) { return c < 5 ? 5 : c > 15 ? 15 : static_cast<int>(c); }
+
+// Pixel, depth sum and shade of every grid point with a value, once the
+// window and the box are final. The shade is taken from the sum before it
+// is rounded to single precision.
+static void projette_grille() {
+  for (int i = 0; i <= nbr; i++)
+    for (int j = 0; j <= nbr; j++) {
+      sommet& s = grille[i][j];
+      if (s.faute)
+        continue;
+      const float n[3] = {normalise(s.x, xmin, xmax), normalise(s.y, ymin, ymax),
+                          normalise(s.z, zmin, zmax)};
+      auto somme = [=](auto en) { return en(n[0]) + n[1] + n[2]; };
+      s.somme = vers_float(somme);
+      s.teinte = static_cast<unsigned char>(
+          teinte_bornee(vers_entier([=](auto en) { return somme(en) * 3.33 + 5.0f; }, 0, 32767)));
+      int p[2] = {xecran(s.x, s.y), yecran(s.x, s.y, s.z)};
+      serre(p);
+      s.ex = static_cast<short>(p[0]);
+      s.ey = static_cast<short>(p[1]);
+    }
 }
 
 // The grid points of facet (i, j), in the order of its outline.
@@ -267,34 +315,15 @@ static void quatre_coins(int i, int j, const sommet* c[4]) {
   c[3] = &grille[i][j - 1];
 }
 
-// Corner sums of facet (i, j) in single precision, as remplit_table reads
-// them; sets the error flag when a corner has no value.
-static void sommes(int i, int j, float s[4]) {
-  if (sommets_reutilises != SOMMETS_PROJETES) {
-    s[0] = static_cast<float>(somme(i, j));
-    s[1] = static_cast<float>(somme(i - 1, j));
-    s[2] = static_cast<float>(somme(i - 1, j - 1));
-    s[3] = static_cast<float>(somme(i, j - 1));
-    return;
-  }
-  const sommet* c[4];
-  quatre_coins(i, j, c);
-  for (int k = 0; k < 4; k++) {
-    if (c[k]->faute)
-      eval_erreur = 1;
-    s[k] = c[k]->somme;
-  }
-}
-
 // The key of a facet from its corner sums in single precision: 0..12 mapped
 // onto 0..65500, limited to the 16-bit field.
-static long double cle_reelle(const float s[4]) {
-  long double total = static_cast<long double>(s[0]) + s[1] + s[2] + s[3];
-  return total * 65500 / 12;
+static unsigned short cle(const float s[4]) {
+  return static_cast<unsigned short>(vers_entier(
+      [=](auto en) { return (en(s[0]) + s[1] + s[2] + s[3]) * 65500 / 12; }, 0, 65535));
 }
 
-static unsigned short cle(const float s[4]);  // the same, in double where it may
-
+// The facets whose corners all have a value, u outer and t inner; an entry
+// past the last one may hold the indices of a facet left out.
 static int remplit_table() {
   VERIFIE(nbr >= 1 && nbr <= nbr_max && nbr_max * nbr_max <= NB_FACETTES);
   int count = 0;
@@ -302,212 +331,28 @@ static int remplit_table() {
     for (int j = 1; j <= nbr; j++) {
       tab[count].i = static_cast<unsigned char>(i);
       tab[count].j = static_cast<unsigned char>(j);
-      float s[4];
-      sommes(i, j, s);
-      if (eval_erreur == 0) {
-        tab[count].x = cle(s);
-        count++;
-      } else {
-        init_erreur();
-      }
+      const sommet* c[4];
+      quatre_coins(i, j, c);
+      if (c[0]->faute || c[1]->faute || c[2]->faute || c[3]->faute)
+        continue;
+      const float s[4] = {c[0]->somme, c[1]->somme, c[2]->somme, c[3]->somme};
+      tab[count].x = cle(s);
+      count++;
     }
   return count;
-}
-
-// Raw point of grid point (i, j) projected; false when it has no value.
-static bool coin(int i, int j, int* p) {
-  float px, py, pz;
-  if (sommets_reutilises != SOMMETS_EVALUES) {
-    const sommet& s = grille[i][j];
-    if (s.faute)
-      return false;
-    px = s.x, py = s.y, pz = s.z;
-  } else {
-    setvar('t', t_de(j));
-    setvar('u', u_de(i));
-    px = calcul(fx);
-    py = calcul(fy);
-    pz = calcul(fz);
-    if (eval_erreur != 0)
-      return false;
-  }
-  p[0] = xecran(px, py);
-  p[1] = yecran(px, py, pz);
-  return true;
-}
-
-// A facet partly outside the window is squashed against the inner area.
-static void serre(int* p) {
-  const elem& b = bt[B_TRACE];
-  if (p[0] < b.x1 + 7) p[0] = b.x1 + 7;
-  if (p[0] > b.x2 - 7) p[0] = b.x2 - 7;
-  if (p[1] > b.y2 - 7) p[1] = b.y2 - 7;
-  if (p[1] < b.y1 + 27) p[1] = b.y1 + 27;
-}
-
-static long double teinte_reelle(long double somme_coin) { return somme_coin * 3.33 + 5.0f; }
-
-// The shades of the ramp are 5..15.
-static int teinte_bornee(long c) { return c < 5 ? 5 : c > 15 ? 15 : static_cast<int>(c); }
-
-static int teinte_de_reelle(long double c) { return teinte_bornee(tronque(c, 0, 32767)); }
-
-static int teinte(int i, int j) {
-  if (sommets_reutilises == SOMMETS_PROJETES)
-    return grille[i][j].teinte;
-  return teinte_de_reelle(teinte_reelle(somme(i, j)));
-}
-
-// ---------------------------------------------------------------------------
-// The projection in double
-// ---------------------------------------------------------------------------
-
-// Each function below gives what its long double form above gives, computed
-// in double, or false when it cannot be sure of it (a sum that is not exact,
-// a result next to a rounding boundary), the long double form then deciding.
-// The error of a few roundings in double, with room to spare.
-const double ERREUR_DOUBLE = 1.0 / (1LL << 48);
-
-// What stays the same for a whole drawing: the spans of the box and of the
-// window, 0 where one is not exact in double.
-struct vue {
-  double dx, dy, dz;  // xmax - xmin, ...
-  double fx, fy;      // fen_x2 - fen_x1, fen_y2 - fen_y1
-};
-
-static double etendue(float bas, float haut) {
-  double d = 0;
-  return somme_exacte(haut, -static_cast<double>(bas), &d) ? d : 0;
-}
-
-static vue vue_de() {
-  return {etendue(xmin, xmax), etendue(ymin, ymax), etendue(zmin, zmax), etendue(fen_x1, fen_x2),
-          etendue(fen_y1, fen_y2)};
-}
-
-static float normalise_vite(float v, float bas, float haut, double d) {
-  double a;
-  float r;
-  if (projection_double && d != 0 && somme_exacte(v, -static_cast<double>(bas), &a) &&
-      float_sur(a / d, &r))
-    return r;
-  return normalise(v, bas, haut);
-}
-
-static float plan_x_vite(float px, float py) {
-  double d;
-  float r;
-  if (projection_double && somme_exacte(py, -static_cast<double>(px), &d) &&
-      float_sur(d * 0.866, &r))
-    return r;
-  return plan_x(px, py);
-}
-
-// Every step exact, the float of the same value.
-static float plan_y_vite(float px, float py, float pz) {
-  double s, t;
-  if (projection_double && somme_exacte(px, py, &s) && (s / 2) * 2 == s &&
-      somme_exacte(pz, -(s / 2), &t))
-    return static_cast<float>(t);
-  return plan_y(px, py, pz);
-}
-
-// The pixel c = base + q truncated, when the roundings of q and c cannot
-// move it across an integer.
-static bool pixel_sur(double q, double c, long* r) {
-  return tronque_sur(c, (std::fabs(q) + std::fabs(c)) * ERREUR_DOUBLE, -32768, 32767, r);
-}
-
-static short colonne_vite(float vx, const vue& v) {
-  long r;
-  if (projection_double && v.fx != 0) {
-    const elem& b = bt[B_TRACE];
-    const double q = (b.x2 - b.x1 - 18) * (static_cast<double>(vx) - fen_x1) / v.fx;
-    if (pixel_sur(q, q + (b.x1 + 9), &r))
-      return static_cast<short>(r);
-  }
-  return tronque16(colonne(vx));
-}
-
-static short rangee_vite(float vy, const vue& v) {
-  long r;
-  if (projection_double && v.fy != 0) {
-    const elem& b = bt[B_TRACE];
-    const double q = (b.y2 - b.y1 - 38) * (static_cast<double>(vy) - fen_y1) / v.fy;
-    if (pixel_sur(q, (b.y2 - 9) - q, &r))
-      return static_cast<short>(r);
-  }
-  return tronque16(rangee(vy));
-}
-
-// The depth sum in single precision and the shade of grid point s.
-static void somme_et_teinte(sommet& s, const vue& v) {
-  const float n[3] = {normalise_vite(s.x, xmin, xmax, v.dx), normalise_vite(s.y, ymin, ymax, v.dy),
-                      normalise_vite(s.z, zmin, zmax, v.dz)};
-  double t2, t;
-  long c;
-  if (projection_double && somme_exacte(n[0], n[1], &t2) && somme_exacte(t2, n[2], &t)) {
-    const double m = t * 3.33, e = m + 5.0f;
-    if (tronque_sur(e, (std::fabs(m) + std::fabs(e)) * ERREUR_DOUBLE, 0, 32767, &c)) {
-      s.somme = static_cast<float>(t);
-      s.teinte = static_cast<unsigned char>(teinte_bornee(c));
-      return;
-    }
-  }
-  const long double tl = static_cast<long double>(n[0]) + n[1] + n[2];
-  s.somme = static_cast<float>(tl);
-  s.teinte = static_cast<unsigned char>(teinte_de_reelle(teinte_reelle(tl)));
-}
-
-static unsigned short cle(const float s[4]) {
-  double a, b, t;
-  long r;
-  if (projection_double && somme_exacte(s[0], s[1], &a) && somme_exacte(a, s[2], &b) &&
-      somme_exacte(b, s[3], &t)) {
-    const double k = t * 65500 / 12;
-    if (tronque_sur(k, std::fabs(k) * ERREUR_DOUBLE, 0, 65535, &r))
-      return static_cast<unsigned short>(r);
-  }
-  return static_cast<unsigned short>(tronque(cle_reelle(s), 0, 65535));
-}
-
-// Pixel, depth sum and shade of every grid point with a value, once the
-// window and the box are final.
-static void projette_grille() {
-  const vue v = vue_de();
-  for (int i = 0; i <= nbr; i++)
-    for (int j = 0; j <= nbr; j++) {
-      sommet& s = grille[i][j];
-      if (s.faute)
-        continue;
-      somme_et_teinte(s, v);
-      int p[2] = {colonne_vite(plan_x_vite(s.x, s.y), v),
-                  rangee_vite(plan_y_vite(s.x, s.y, s.z), v)};
-      serre(p);
-      s.ex = static_cast<short>(p[0]);
-      s.ey = static_cast<short>(p[1]);
-    }
 }
 
 // The four corners of facet (i, j), clamped, in the order of its outline;
 // false when one has no value.
 static bool coins(int i, int j, int* poly) {
-  if (sommets_reutilises == SOMMETS_PROJETES) {
-    const sommet* c[4];
-    quatre_coins(i, j, c);
-    for (int k = 0; k < 4; k++) {
-      if (c[k]->faute)
-        return false;
-      poly[2 * k] = c[k]->ex;
-      poly[2 * k + 1] = c[k]->ey;
-    }
-    return true;
+  const sommet* c[4];
+  quatre_coins(i, j, c);
+  for (int k = 0; k < 4; k++) {
+    if (c[k]->faute)
+      return false;
+    poly[2 * k] = c[k]->ex;
+    poly[2 * k + 1] = c[k]->ey;
   }
-  if (!coin(i, j, poly) || !coin(i - 1, j - 1, poly + 4) || !coin(i - 1, j, poly + 2) ||
-      !coin(i, j - 1, poly + 6))
-    return false;
-  for (int c = 0; c < 4; c++)
-    serre(poly + 2 * c);
   return true;
 }
 
@@ -524,7 +369,7 @@ static bool dessine_facette(int k) {
   init_erreur();
   if (!coins(i, j, poly))
     return false;
-  int color = teinte(i, j);
+  int color = grille[i][j].teinte;
   setcolor(contour(color, dessin));
   cache_souris();
   if (dessin == FIL_DE_FER) {
@@ -572,10 +417,8 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
   if (bt[B_ORTHO].etat != 0)
     orthonorme(0);
   verif();
-  if (sommets_reutilises != SOMMETS_EVALUES)
-    evalue_grille();
-  if (sommets_reutilises == SOMMETS_PROJETES)
-    projette_grille();
+  evalue_grille();
+  projette_grille();
   int count = remplit_table();
   if (dessin != FIL_DE_FER && count >= 2)
     sort(0, static_cast<unsigned>(count - 1));
@@ -600,9 +443,11 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
 // ---------------------------------------------------------------------------
 
 // The bounding box as it stands, to be put back when a framing is cancelled.
+namespace {
 struct boite {
   float x1, x2, y1, y2, z1, z2;
 };
+} // namespace
 
 int autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
   if (strlen(fx_texte) <= PREFIXE_3D || strlen(fy_texte) <= PREFIXE_3D ||

@@ -74,20 +74,6 @@ extern short nbr;             // grid divisions of the drawing in progress
 extern float xmin, xmax;      // bounding box of the surface, raw units
 extern float ymin, ymax;
 extern float zmin, zmax;
-// How much of each grid point a drawing computes once and reuses at every
-// corner of its facets; every level draws the very same pixels.
-enum {
-  SOMMETS_EVALUES = 0,  // nothing: each corner evaluated and projected again
-  SOMMETS_BRUTS = 1,    // the raw values; each corner projected again
-  SOMMETS_PROJETES = 2, // raw values, clamped pixel, depth sum and shade
-};
-extern int sommets_reutilises; // one of SOMMETS_*, SOMMETS_PROJETES unless compared
-// 1: the projection, the keys and the framing computed in double wherever
-// that gives the values long double gives; 0: long double only. 1 where long
-// double is software (WebAssembly: four times faster there), 0 where it is
-// the x87's own (the checks cost more than they save); tests set both.
-extern int projection_double;
-
 // One facet of the table: depth key and grid indices.
 struct facette {
   unsigned short x;   // depth key, larger is nearer
@@ -101,11 +87,6 @@ extern unsigned short xs, ys;    // pivot key and swap temporary of sort
 // Grid parameters of index i along u and j along t.
 float u_de(int i);
 float t_de(int j);
-// Normalised coordinates of grid point (i, j) in the bounding box; they set
-// U and T and leave the error flag as the evaluation left it.
-float xf(int i, int j);
-float yf(int i, int j);
-float zf(int i, int j);
 // Pixel of a raw surface point in the isometric view, before any clamp.
 short xecran(float px, float py);
 short yecran(float px, float py, float pz);

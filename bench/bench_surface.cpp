@@ -1,6 +1,6 @@
 // Whole surface drawings into the framebuffer: an 80 x 80 torus in each of
-// the three modes at each level of reuse of the grid points, and the same
-// torus drawn by a plain C reference written here, timed side by side.
+// the three modes, and the same torus drawn by a plain C reference written
+// here, timed side by side.
 #include <benchmark/benchmark.h>
 
 #include <chrono>  // steady_clock, for the side-by-side ratio
@@ -175,8 +175,6 @@ static void ref_dessine(int mode) {
 // ---------------------------------------------------------------------------
 
 static const char* const MODES[3] = {"wire frame", "hidden faces", "facets"};
-static const char* const NIVEAUX[3] = {"corners evaluated each time", "raw corners reused",
-                                       "corners projected once"};
 
 // Share of the plot area's pixels the two drawings agree on, from a cleared area.
 static double pareils(int mode) {
@@ -197,17 +195,14 @@ static double pareils(int mode) {
 static void BM_tore(benchmark::State& etat) {
   prepare();
   int mode = static_cast<int>(etat.range(0));
-  sommets_reutilises = static_cast<int>(etat.range(1));
   for (auto _ : etat) {
     nous(mode);
     benchmark::ClobberMemory();
   }
-  etat.SetLabel(std::string(MODES[mode]) + ", " + NIVEAUX[sommets_reutilises]);
-  sommets_reutilises = SOMMETS_PROJETES;
+  etat.SetLabel(MODES[mode]);
 }
 BENCHMARK(BM_tore)
-    ->ArgsProduct({{FIL_DE_FER, FACES_CACHEES, FACETTES},
-                   {SOMMETS_EVALUES, SOMMETS_BRUTS, SOMMETS_PROJETES}})
+    ->DenseRange(FIL_DE_FER, FACETTES)
     ->Unit(benchmark::kMillisecond);
 
 static void BM_reference_c(benchmark::State& etat) {
@@ -246,7 +241,7 @@ static void BM_rapport(benchmark::State& etat) {
   etat.counters["ms_c"] = t_ref / n;
   etat.counters["rapport"] = t_nous / t_ref;
   etat.counters["pareils"] = pareils(mode);
-  etat.SetLabel(std::string(MODES[mode]) + ", " + NIVEAUX[sommets_reutilises] + " against plain C");
+  etat.SetLabel(std::string(MODES[mode]) + " against plain C");
 }
 BENCHMARK(BM_rapport)
     ->DenseRange(FIL_DE_FER, FACETTES)

@@ -3,9 +3,8 @@
 // reach an undefined conversion or write past a buffer.
 #include "plateforme/hote.h"
 
-#include <cfloat>  // FLT_MAX, FLT_MIN
+#include <cfloat>  // FLT_MAX
 #include <cmath>   // isnan, trunc
-#include <cstdint> // uint64_t
 #include <cstdio>  // fprintf
 #include <cstdlib> // abort
 #include <cstring> // memmove, strlen
@@ -15,6 +14,20 @@
 long tronque(long double v, long bas, long haut) {
   if (std::isnan(v))
     return bas <= 0 && 0 <= haut ? 0 : bas;
+  // Within 2^53 every integer is a double: the double nearest v truncates, in
+  // one quick instruction, to v's truncation or, when it rounded up to an
+  // integer away from zero, to one beyond it, which a comparison puts right.
+  // std::trunc and the conversion of a long double change the x87's rounding
+  // mode instead, tens of times slower, and a drawing truncates tens of
+  // thousands of values.
+  if (v > -9007199254740992.0L && v < 9007199254740992.0L) {
+    long long t = static_cast<long long>(static_cast<double>(v));
+    if (v >= 0 && static_cast<long double>(t) > v)
+      t--;
+    else if (v < 0 && static_cast<long double>(t) < v)
+      t++;
+    return t <= bas ? bas : t >= haut ? haut : static_cast<long>(t);
+  }
   // Compared after truncation: an integral value below the limit converts back
   // exactly, even where the limit itself does not fit a long double.
   long double t = std::trunc(v);
@@ -22,59 +35,11 @@ long tronque(long double v, long bas, long haut) {
     return bas;
   if (t >= static_cast<long double>(haut))
     return haut;
-  // An integral value below 2^53 is exact in a double, whose conversion is one
-  // quick instruction; that of a long double changes the FPU's rounding mode,
-  // tens of times slower, and a drawing truncates tens of thousands of values.
-  if (t > -9007199254740992.0L && t < 9007199254740992.0L)
-    return static_cast<long>(static_cast<double>(t));
   return static_cast<long>(t);
 }
 
 short tronque16(long double v) {
   return static_cast<short>(tronque(v, -32768, 32767));
-}
-
-// The rounding error of a sum, found exactly (Knuth's two-sum).
-int somme_exacte(double a, double b, double* s) {
-  const double x = a + b;
-  if (!std::isfinite(x))
-    return 0;
-  const double bv = x - a, av = x - bv;
-  *s = x;
-  return (a - av) + (b - bv) == 0;
-}
-
-int float_sur(double v, float* f) {
-  if (v == 0) {
-    *f = static_cast<float>(v);
-    return 1;
-  }
-  if (!(std::fabs(v) >= FLT_MIN && std::fabs(v) < FLT_MAX))
-    return 0;
-  // The 29 bits a float drops: half of them is the midpoint.
-  uint64_t u;
-  memcpy(&u, &v, sizeof u);
-  const uint64_t bas = u & ((uint64_t{1} << 29) - 1), demi = uint64_t{1} << 28;
-  if (bas + 2 >= demi && bas <= demi + 2)
-    return 0;
-  *f = static_cast<float>(v);
-  return 1;
-}
-
-int tronque_sur(double v, double erreur, long bas, long haut, long* r) {
-  if (!std::isfinite(v) || !(erreur >= 0) || std::fabs(v) >= 4503599627370496.0)  // 2^52
-    return 0;
-  const double plancher = std::floor(v);
-  if (v - plancher <= erreur || plancher + 1 - v <= erreur)
-    return 0;
-  const double t = std::trunc(v);
-  if (t <= static_cast<double>(bas))
-    *r = bas;
-  else if (t >= static_cast<double>(haut))
-    *r = haut;
-  else
-    *r = static_cast<long>(t);
-  return 1;
 }
 
 // A null source copies as the empty text; a zero size writes nothing.

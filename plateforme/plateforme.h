@@ -20,17 +20,6 @@ long tronque(long double v, long bas, long haut);
 // tronque into the 16-bit signed range of pixel coordinates and int fields.
 short tronque16(long double v);
 
-// Checks for computing in double what an expression in long double gives, or
-// knowing it cannot be sure (long double is slow where it is not the FPU's,
-// as in WebAssembly). a + b when it is exact: 1, else 0.
-int somme_exacte(double a, double b, double* s);
-// The float nearest to v, when every value within half a double ulp of v
-// rounds to that float too (v is not next to a midpoint between two floats,
-// nor beyond the normal floats): 1, else 0.
-int float_sur(double v, float* f);
-// tronque(v, bas, haut), when no integer lies within erreur of v, so that
-// every value within erreur of v truncates alike: 1, else 0.
-int tronque_sur(double v, double erreur, long bas, long haut, long* r);
 // v in single precision, saturated to the largest finite floats; NaN gives 0.
 // Every value typed or read from a file goes through it: none is infinite.
 float en_float(double v);

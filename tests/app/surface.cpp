@@ -1,9 +1,10 @@
 // Surfaces: the grid, the projection, the box repair, the depth sort with its
-// order of equal keys, the drawing in the three modes, the same pixels at
-// every level of reuse of the grid points, and the framing.
+// order of equal keys, the drawing in the three modes, the same pixels and
+// framing as the plain long double computation of tests/app/reference.h.
 #include <gtest/gtest.h>
 
 #include "tests/app/essai.h"
+#include "tests/app/reference.h"
 #include "tests/ecran_neuf.h"
 
 #include <cstring>
@@ -27,13 +28,10 @@ struct Surface : Essai {
     t_max = u_max = 10;
     pas = 10;
     dessin = 0;
-    sommets_reutilises = SOMMETS_PROJETES;
     }
   static void plan() { dessine_facettes("x(t,u)=T", "y(t,u)=U", "z(t,u)=0"); }
-  static void tore() {
-    dessine_facettes("x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)",
-                     "z(t,u)=SIN(U)");
-  }
+  static constexpr const char* TORE[3] = {"x(t,u)=(3+COS(U))*COS(T)", "y(t,u)=(3+COS(U))*SIN(T)",
+                                          "z(t,u)=SIN(U)"};
   static std::vector<unsigned char> copie_ecran() {
     return std::vector<unsigned char>(&ecran[0][0], &ecran[0][0] + ECRAN_L * ECRAN_H);
   }
@@ -142,51 +140,51 @@ TEST_F(Surface, FilDeFerDansLOrdreDeLaTable) {
   EXPECT_EQ(ecran[56][255], 0) << "no fill";
 }
 
+// Each grid point evaluated and projected once draws what every corner
+// evaluated and projected again at each use draws.
 TEST_F(Surface, SommetsReutilisesMemeImage) {
   pas = 40;
   for (int mode : {0, 1, 2}) {
     dessin = mode;
     restore(bt, B_TRACE);
-    sommets_reutilises = 0;
-    tore();
-    std::vector<unsigned char> reference = copie_ecran();
-    restore(bt, B_TRACE);
-    sommets_reutilises = 1;
-    tore();
-    EXPECT_TRUE(reference == copie_ecran()) << "mode " << mode;
+    dessine_facettes(TORE[0], TORE[1], TORE[2]);
+    std::vector<unsigned char> image = copie_ecran();
+    dessine_reference(TORE[0], TORE[1], TORE[2], true);
+    EXPECT_TRUE(image == copie_ecran()) << "mode " << mode;
   }
 }
 
-// What a drawing leaves behind: the screen, the facet table, the sort's
-// globals and the box.
+// What a drawing leaves behind: the screen, the facet table and the sort's
+// globals.
 struct trace_surface {
   std::vector<unsigned char> ecran;
   std::vector<unsigned char> table;
   unsigned short xs, ys;
-  float boite[6];
 };
 
-static trace_surface dessine_au_niveau(int niveau, const char* const f[3], const float boite[6],
-                                       int en_double = 1) {
-  xmin = boite[0], xmax = boite[1], ymin = boite[2], ymax = boite[3];
-  zmin = boite[4], zmax = boite[5];
-  restore(bt, B_TRACE);
-  std::memset(tab, 0, sizeof tab);
-  xs = ys = 0;
-  sommets_reutilises = niveau;
-  const int avant = projection_double;
-  projection_double = en_double;
-  dessine_facettes(f[0], f[1], f[2]);
-  projection_double = avant;
-  sommets_reutilises = SOMMETS_PROJETES;
+static trace_surface releve() {
   trace_surface r;
   r.ecran.assign(&ecran[0][0], &ecran[0][0] + ECRAN_L * ECRAN_H);
   const unsigned char* t = reinterpret_cast<const unsigned char*>(tab);
   r.table.assign(t, t + sizeof tab);
   r.xs = xs, r.ys = ys;
-  const float b[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
-  std::memcpy(r.boite, b, sizeof b);
   return r;
+}
+
+// The program's drawing within the box, from a cleared plot area and table.
+static trace_surface dessine(const char* const f[3], const float boite[6]) {
+  xmin = boite[0], xmax = boite[1], ymin = boite[2], ymax = boite[3];
+  zmin = boite[4], zmax = boite[5];
+  restore(bt, B_TRACE);
+  std::memset(tab, 0, sizeof tab);
+  xs = ys = 0;
+  dessine_facettes(f[0], f[1], f[2]);
+  return releve();
+}
+
+static trace_surface reference(const char* const f[3], bool reevalue) {
+  dessine_reference(f[0], f[1], f[2], reevalue);
+  return releve();
 }
 
 static void compare(const trace_surface& a, const trace_surface& b) {
@@ -194,14 +192,27 @@ static void compare(const trace_surface& a, const trace_surface& b) {
   EXPECT_TRUE(a.table == b.table) << "facet table";
   EXPECT_EQ(a.xs, b.xs);
   EXPECT_EQ(a.ys, b.ys);
-  EXPECT_EQ(std::memcmp(a.boite, b.boite, sizeof a.boite), 0) << "box";
 }
 
-// Grid points projected once, in double where it may, draw what raw values
-// projected at every corner in long double draw (the path of the previous
-// release), and what corners evaluated at every use draw (fewer divisions:
-// that path is slow), byte for byte; the framing in double frames as the
-// framing in long double. Cases:
+// The window and box autoz set against those of the reference samples.
+static void compare_cadre(const char* nom, const char* const f[3]) {
+  autoz(f[0], f[1], f[2]);
+  const float programme[10] = {xmin, xmax, ymin, ymax, zmin, zmax,
+                               fen_x1, fen_x2, fen_y1, fen_y2};
+  const cadre_ref c = cadre_reference(f[0], f[1], f[2]);
+  const float boite[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
+  fenetre(c.x1, c.y1, c.x2, c.y2);
+  const float attendu[10] = {c.boite[0], c.boite[1], c.boite[2], c.boite[3], c.boite[4],
+                             c.boite[5], fen_x1, fen_x2, fen_y1, fen_y2};
+  EXPECT_EQ(std::memcmp(programme, attendu, sizeof attendu), 0) << nom << ": the framing";
+  xmin = boite[0], xmax = boite[1], ymin = boite[2], ymax = boite[3];
+  zmin = boite[4], zmax = boite[5];
+}
+
+// Grid points projected once, in double where the bound proves it, draw what
+// raw values projected at every corner in long double draw, and what
+// corners evaluated at every use draw (fewer divisions: that is slow), byte
+// for byte; the framing frames as the samples in long double do. Cases:
 // closed surfaces, overlapping folds (equal keys), holes where a formula has
 // no value, coordinates far beyond the window or far below a pixel, each in
 // the three modes over a range of divisions.
@@ -240,32 +251,20 @@ TEST_F(Surface, ProjectionUniqueMemeImage) {
     t_min = c.t1, t_max = c.t2, u_min = c.u1, u_max = c.u2;
     bt[B_AUTOY].etat = c.cadre ? 1 : 0;
     pas = 80;
-    if (c.cadre) {
-      const int avant = projection_double;
-      projection_double = 0;
-      autoz(c.f[0], c.f[1], c.f[2]);
-      const float long_double[10] = {xmin, xmax, ymin, ymax, zmin,
-                                     zmax, fen_x1, fen_x2, fen_y1, fen_y2};
-      projection_double = 1;
-      autoz(c.f[0], c.f[1], c.f[2]);
-      projection_double = avant;
-      const float en_double[10] = {xmin, xmax, ymin, ymax, zmin,
-                                   zmax, fen_x1, fen_x2, fen_y1, fen_y2};
-      EXPECT_EQ(std::memcmp(long_double, en_double, sizeof en_double), 0)
-          << c.nom << ": the framing";
-    } else {
+    if (c.cadre)
+      compare_cadre(c.nom, c.f);
+    else
       fenetre(c.x1, c.y1, c.x2, c.y2);
-    }
     const float boite[6] = {xmin, xmax, ymin, ymax, zmin, zmax};
     for (int mode : {FIL_DE_FER, FACES_CACHEES, FACETTES})
       for (int p : {1, 2, 3, 7, 16, 33, 79, 80}) {
         SCOPED_TRACE(testing::Message() << c.nom << ", mode " << mode << ", " << p << " divisions");
         dessin = mode;
         pas = p;
-        trace_surface nouveau = dessine_au_niveau(SOMMETS_PROJETES, c.f, boite);
-        compare(nouveau, dessine_au_niveau(SOMMETS_BRUTS, c.f, boite, 0));
+        trace_surface programme = dessine(c.f, boite);
+        compare(programme, reference(c.f, false));
         if (p <= 16)
-          compare(nouveau, dessine_au_niveau(SOMMETS_EVALUES, c.f, boite, 0));
+          compare(programme, reference(c.f, true));
       }
   }
 }

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 
 #include "plateforme/plateforme.h"
@@ -31,71 +30,14 @@ TEST_F(Tronque, TruncatesTowardZeroAndSaturates) {
       {-0.5L, 0, 63, 0},         {1e19L, LONG_MIN, LONG_MAX, LONG_MAX},
       {-1e19L, LONG_MIN, LONG_MAX, LONG_MIN},
       {5 * static_cast<long double>(5.8), 0, 63, 28}, // grey level of index 9
+      // The nearest double is the next integer, away from zero.
+      {3 - 0x1p-60L, -10, 10, 2},   {-3 + 0x1p-60L, -10, 10, -2},
+      {0x1p53L - 0.5L, LONG_MIN, LONG_MAX, 9007199254740991L},
+      {-0x1p53L + 0.5L, LONG_MIN, LONG_MAX, -9007199254740991L},
+      {0.5L - 0x1p-62L, -10, 10, 0},
   };
   for (const cas_tronque& c : cas)
     EXPECT_EQ(tronque(c.v, c.bas, c.haut), c.attendu) << static_cast<double>(c.v);
-}
-
-// The checks of the computations in double: each "sure" answer is the answer
-// of every nearby value, and so of the long double computation; the cases at
-// the boundaries are refused. Random values over the whole float range, and
-// values placed right at the boundaries.
-using EnDouble = Couche;
-
-TEST_F(EnDouble, LesReponsesSuresLeSont) {
-  unsigned graine = 20261224;
-  auto hasard = [&graine] {
-    graine = graine * 1103515245u + 12345u;
-    return graine;
-  };
-  auto flottant = [&] {
-    float f;
-    const uint32_t bits = hasard() ^ (hasard() << 16);
-    std::memcpy(&f, &bits, sizeof f);
-    return std::isfinite(f) ? f : 1.5f;
-  };
-  int sures = 0;
-  for (int k = 0; k < 200000; k++) {
-    const float a = flottant(), b = k % 2 ? flottant() : a * 1.000001f;
-    double s;
-    if (somme_exacte(a, b, &s)) {
-      EXPECT_EQ(static_cast<long double>(s), static_cast<long double>(a) + b) << a << " + " << b;
-      sures++;
-    }
-    const double v = static_cast<double>(a) / (b != 0 ? b : 3);
-    float f;
-    if (float_sur(v, &f)) {
-      EXPECT_EQ(static_cast<float>(std::nextafter(v, INFINITY)), f) << v;
-      EXPECT_EQ(static_cast<float>(std::nextafter(v, -INFINITY)), f) << v;
-      sures++;
-    }
-    const double w = static_cast<double>(a) * 1e-30 * (k % 7) + (k % 100) * 0.25;
-    long r;
-    if (tronque_sur(w, 1e-12, -32768, 32767, &r)) {
-      EXPECT_EQ(tronque(w + 1e-12, -32768, 32767), r) << w;
-      EXPECT_EQ(tronque(w - 1e-12, -32768, 32767), r) << w;
-      sures++;
-    }
-  }
-  EXPECT_GT(sures, 300000) << "most values are sure";
-  // At the boundaries: a float midpoint, an integer, an inexact sum.
-  float f;
-  long r;
-  double s;
-  EXPECT_FALSE(float_sur(1.0 + 1.0 / (1 << 24), &f)) << "halfway between two floats";
-  EXPECT_TRUE(float_sur(1.0 + 1.0 / (1 << 23), &f));
-  EXPECT_FALSE(float_sur(1e-40, &f)) << "below the normal floats";
-  EXPECT_FALSE(float_sur(1e39, &f));
-  EXPECT_FALSE(tronque_sur(3.0, 1e-12, 0, 10, &r));
-  EXPECT_FALSE(tronque_sur(2.9999999999999, 1e-12, 0, 10, &r));
-  EXPECT_TRUE(tronque_sur(2.5, 1e-12, 0, 10, &r));
-  EXPECT_EQ(r, 2);
-  EXPECT_TRUE(tronque_sur(-2.5, 1e-12, 0, 10, &r));
-  EXPECT_EQ(r, 0) << "saturated as tronque does";
-  EXPECT_FALSE(tronque_sur(NAN, 0, 0, 10, &r));
-  EXPECT_FALSE(somme_exacte(1.0, 1e-30, &s));
-  EXPECT_TRUE(somme_exacte(1.0, 0.5, &s));
-  EXPECT_FALSE(somme_exacte(1e308, 1e308, &s)) << "overflow";
 }
 
 TEST_F(Tronque, SixteenBitRange) {
