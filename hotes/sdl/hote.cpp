@@ -278,13 +278,14 @@ static void dessine(SDL_Surface* s, const cadrage& c, const SDL_Rect& r) {
       continue;
     rangee_fleche(y, r.x, r.x + r.w, indices, NOIR, BLANC);
     Uint8* ligne = pixels + haut * s->pitch;
-    // Window column z.x lies in screen column r.x + x.
-    int x = 0;
+    // Each screen column as a run of window columns, cut to the zone.
+    long long wx = z.x;
     Uint8* p = ligne + z.x * n;
-    for (int wx = z.x; wx < z.x + z.w; wx++, p += n) {
-      while (fins[x] <= wx)
-        x++;
-      pose(p, n, sdl.couleurs[indices[x]]);
+    for (int x = 0; x < r.w; x++) {
+      const long long fin = fins[x] < z.x + z.w ? fins[x] : z.x + z.w;
+      const Uint32 v = sdl.couleurs[indices[x]];
+      for (; wx < fin; wx++, p += n)
+        pose(p, n, v);
     }
     for (long long wy = haut + 1; wy < bas; wy++)
       std::memcpy(pixels + wy * s->pitch + z.x * n, ligne + z.x * n, static_cast<size_t>(z.w * n));
