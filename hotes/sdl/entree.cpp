@@ -153,10 +153,13 @@ static void touche(entree_sdl& s, const SDL_KeyboardEvent& e) {
   const int hote = touche_hote(e.keysym.sym, e.keysym.mod);
   if (hote != HOTE_AUCUNE) {
     s.saute_texte = 1;
-    if (e.repeat == 0)
-      (hote == HOTE_INSTANTANE ? s.instantanes
-       : hote == HOTE_REMPLIR  ? s.remplissages
-                               : s.bascules)++;
+    if (e.repeat != 0)
+      return;
+    switch (hote) {
+      case HOTE_INSTANTANE: s.instantanes++; break;
+      case HOTE_REMPLIR: s.remplissages++; break;
+      default: s.bascules++; break;
+    }
     return;
   }
   touche_sdl t = touche_codes(e.keysym.sym, e.keysym.mod);

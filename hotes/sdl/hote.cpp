@@ -1,7 +1,7 @@
 // Host 1, volutra: the screen in an SDL2 window, scaled by a whole factor or
-// filling it, and the window's mouse and keys turned into the driver's state and the key
-// queue (by the rules of entree.h). A working program's polls stay cheap
-// and never sleep; a waiting one sleeps until an event (image.h).
+// filling it, and the window's mouse and keys turned into the driver's state
+// and the key queue (by the rules of entree.h). A working program's polls
+// stay cheap and never sleep; a waiting one sleeps until an event (image.h).
 #include <SDL.h>
 
 #include <unistd.h> // chdir
@@ -138,7 +138,9 @@ static int echelle() {
 }
 
 // The screen in a window of l x h pixels, as F9 last chose.
-static cadrage cadre(int l, int h) { return sdl.remplit ? cadrage_rempli(l, h) : cadrage_de(l, h); }
+static cadrage cadre(int l, int h) {
+  return sdl.remplit ? cadrage_rempli(l, h) : cadrage_de(l, h);
+}
 
 // The screen in the window as it is now. The window is not high-DPI: its
 // points, which mouse events give, are its surface's pixels.

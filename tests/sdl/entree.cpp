@@ -460,12 +460,13 @@ TEST_F(CadrageSdl, LesDebutsEtLesPointsSAccordent) {
   for (const cadrage& c : cadres) {
     SCOPED_TRACE(std::to_string(c.k) + "/" + std::to_string(c.d));
     for (int i = 0; i <= ECRAN_L; i++) {
-      const long long debut = cadrage_debut(c, i);
+      const int px = static_cast<int>(c.x + cadrage_debut(c, i));
+      const int py = static_cast<int>(c.y + cadrage_debut(c, i));
       int x = 0, y = 0;
-      cadrage_point(c, static_cast<int>(c.x + debut), static_cast<int>(c.y + debut), &x, &y);
+      cadrage_point(c, px, py, &x, &y);
       ASSERT_EQ(x, i);
       ASSERT_EQ(y, i);
-      cadrage_point(c, static_cast<int>(c.x + debut - 1), static_cast<int>(c.y + debut - 1), &x, &y);
+      cadrage_point(c, px - 1, py - 1, &x, &y);
       ASSERT_EQ(x, i - 1);
       ASSERT_EQ(y, i - 1);
     }

@@ -99,9 +99,11 @@ attend_ecran "$depart" "171 0 1024 768" "0 0"
 # The button O spans screen pixels 611..629 x 11..39: display columns 1147
 # and 1148 are screen column 610, 1149 is 611; rows 16, 17 are 10, 18 is 11.
 xdotool mousemove 1148 18 click 1
-attend_instantane "$(rejoue "610 11")" >/dev/null || echoue "a click at 1148, 18 was not at 610, 11"
+attend_instantane "$(rejoue "610 11")" >/dev/null ||
+  echoue "a click at 1148, 18 was not at 610, 11"
 xdotool mousemove 1149 17 click 1
-b=$(attend_instantane "$(rejoue "610 11" "611 10")") || echoue "a click at 1149, 17 was not at 611, 10"
+b=$(attend_instantane "$(rejoue "610 11" "611 10")") ||
+  echoue "a click at 1149, 17 was not at 611, 10"
 cmp -s "$b" "$depart" || echoue "a click beside O changed the screen"
 xdotool mousemove 1149 18 click 1
 c=$(attend_instantane "$(rejoue "610 11" "611 10" "611 11")") ||
