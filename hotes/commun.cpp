@@ -118,6 +118,8 @@ static const struct {
      "Keys of the window, never seen by the program:\n"
      "  F12              a PNG snapshot of the screen, volutra-YYYYMMDD-HHMMSS.png\n"
      "  F11, Alt+Enter   full screen, or back to the window\n"
+     "  F9               the screen filling the window at the largest scale that\n"
+     "                   fits, or back to the largest whole factor (the default)\n"
      "  mouse wheel      Page Up (zoom out) and Page Down (zoom in), a key a notch\n"
      "The program's keys: arrows pan, Page Up and Page Down zoom, Alt+X quits.\n"
      "\n"

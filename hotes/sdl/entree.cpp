@@ -1,9 +1,10 @@
 // The SDL host's input rules and frame: SDL keys and text into code page 850
-// codes and scan codes, mouse events into the driver's state, and the whole
-// factor of the screen in a window. No window is needed here.
+// codes and scan codes, mouse events into the driver's state, and the scale
+// of the screen in a window, whole or filling it. No window is needed here.
 #include "hotes/sdl/entree.h"
 
 #include <cstring> // strlen
+#include <numeric> // gcd
 
 #include "hotes/commun.h"
 #include "plateforme/hote.h"
@@ -105,12 +106,33 @@ cadrage cadrage_de(int l, int h) {
   return {k, (l - ECRAN_L * k) / 2, (h - ECRAN_H * k) / 2};
 }
 
-// Rounded down, so that the border left of or above the screen is off it.
-static int divise(int a, int k) { return a >= 0 ? a / k : -((k - 1 - a) / k); }
+cadrage cadrage_rempli(int l, int h) {
+  if (l < ECRAN_L || h < ECRAN_H)
+    return cadrage_de(l, h);
+  // The smaller of l / ECRAN_L and h / ECRAN_H, compared without rounding.
+  int k = h, d = ECRAN_H;
+  if (static_cast<long long>(l) * ECRAN_H < static_cast<long long>(h) * ECRAN_L)
+    k = l, d = ECRAN_L;
+  const int g = std::gcd(k, d);
+  cadrage c = {k / g, 0, 0, d / g};
+  c.x = static_cast<int>((l - cadrage_debut(c, ECRAN_L)) / 2);
+  c.y = static_cast<int>((h - cadrage_debut(c, ECRAN_H)) / 2);
+  return c;
+}
+
+long long cadrage_debut(const cadrage& c, int x) {
+  const long long a = static_cast<long long>(x) * c.k;
+  return a >= 0 ? (a + c.d - 1) / c.d : -(-a / c.d);
+}
+
+// a / k rounded down, so that the border left of or above the screen is off it.
+static int divise(long long a, long long k) {
+  return static_cast<int>(a >= 0 ? a / k : -((k - 1 - a) / k));
+}
 
 void cadrage_point(const cadrage& c, int px, int py, int* x, int* y) {
-  *x = divise(px - c.x, c.k);
-  *y = divise(py - c.y, c.k);
+  *x = divise((static_cast<long long>(px) - c.x) * c.d, c.k);
+  *y = divise((static_cast<long long>(py) - c.y) * c.d, c.k);
 }
 
 // ---------------------------------------------------------------------------
@@ -120,6 +142,8 @@ void cadrage_point(const cadrage& c, int px, int py, int* x, int* y) {
 int touche_hote(SDL_Keycode k, Uint16 mod) {
   if (k == SDLK_F12)
     return HOTE_INSTANTANE;
+  if (k == SDLK_F9)
+    return HOTE_REMPLIR;
   if (k == SDLK_F11 || ((mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))
     return HOTE_PLEIN_ECRAN;
   return HOTE_AUCUNE;
@@ -129,8 +153,13 @@ static void touche(entree_sdl& s, const SDL_KeyboardEvent& e) {
   const int hote = touche_hote(e.keysym.sym, e.keysym.mod);
   if (hote != HOTE_AUCUNE) {
     s.saute_texte = 1;
-    if (e.repeat == 0)
-      (hote == HOTE_INSTANTANE ? s.instantanes : s.bascules)++;
+    if (e.repeat != 0)
+      return;
+    switch (hote) {
+      case HOTE_INSTANTANE: s.instantanes++; break;
+      case HOTE_REMPLIR: s.remplissages++; break;
+      default: s.bascules++; break;
+    }
     return;
   }
   touche_sdl t = touche_codes(e.keysym.sym, e.keysym.mod);

@@ -1,7 +1,7 @@
-// Host 1, volutra: the screen in an SDL2 window, scaled by a whole factor,
-// and the window's mouse and keys turned into the driver's state and the key
-// queue (by the rules of entree.h). A working program's polls stay cheap
-// and never sleep; a waiting one sleeps until an event (image.h).
+// Host 1, volutra: the screen in an SDL2 window, scaled by a whole factor or
+// filling it, and the window's mouse and keys turned into the driver's state
+// and the key queue (by the rules of entree.h). A working program's polls
+// stay cheap and never sleep; a waiting one sleeps until an event (image.h).
 #include <SDL.h>
 
 #include <unistd.h> // chdir
@@ -30,6 +30,7 @@ struct etat_hote {
   SDL_Window* fenetre = nullptr;
   SDL_Surface* surface = nullptr; // the window's pixels as last drawn into
   int tout = 1;                   // the whole window to draw (new, exposed, resized)
+  int remplit = 0;                // the screen fills the window (F9), else a whole factor
   int ecran_neuf = 0;             // ecran_dessins moved since the last present
   unsigned long dessins = 0;      // ecran_dessins at the last poll
   int travail = 0;                // au_travail at the last poll
@@ -136,12 +137,17 @@ static int echelle() {
   return cadrage_de(r.w, r.h).k;
 }
 
+// The screen in a window of l x h pixels, as F9 last chose.
+static cadrage cadre(int l, int h) {
+  return sdl.remplit ? cadrage_rempli(l, h) : cadrage_de(l, h);
+}
+
 // The screen in the window as it is now. The window is not high-DPI: its
 // points, which mouse events give, are its surface's pixels.
 static cadrage cadrage_fenetre() {
   int l = ECRAN_L, h = ECRAN_H;
   SDL_GetWindowSize(sdl.fenetre, &l, &h);
-  return cadrage_de(l, h);
+  return cadre(l, h);
 }
 
 // The display's refresh period; 60 Hz when it does not say.
@@ -253,33 +259,37 @@ static inline void pose(Uint8* p, int n, Uint32 v) {
 }
 
 // Screen rectangle r drawn into surface s through the frame c: each screen
-// row once into the first of its k window rows, copied into the others.
+// row once into the first of the window rows it covers, copied into the
+// others. Each pixel is one colour, however many window pixels it takes.
 static void dessine(SDL_Surface* s, const cadrage& c, const SDL_Rect& r) {
   SDL_Rect z = zone_fenetre(c, r, s->w, s->h);
   if (z.w == 0)
     return;
   int n = s->format->BytesPerPixel;
   Uint8* pixels = static_cast<Uint8*>(s->pixels);
+  // The window column after each screen column of r.
+  long long fins[ECRAN_L];
+  for (int i = 0; i < r.w; i++)
+    fins[i] = c.x + cadrage_debut(c, r.x + i + 1);
   unsigned char indices[ECRAN_L];
   for (int y = r.y; y < r.y + r.h; y++) {
-    int haut = c.y + y * c.k, bas = haut + c.k;
+    long long haut = c.y + cadrage_debut(c, y), bas = c.y + cadrage_debut(c, y + 1);
     haut = haut > z.y ? haut : z.y;
     bas = bas < z.y + z.h ? bas : z.y + z.h;
     if (haut >= bas)
       continue;
     rangee_fleche(y, r.x, r.x + r.w, indices, NOIR, BLANC);
     Uint8* ligne = pixels + haut * s->pitch;
-    // Window column z.x is column j of the k that screen column x covers.
-    int x = (z.x - c.x) / c.k - r.x, j = (z.x - c.x) % c.k;
+    // Each screen column as a run of window columns, cut to the zone.
+    long long wx = z.x;
     Uint8* p = ligne + z.x * n;
-    for (int i = 0; i < z.w; i++, p += n) {
-      pose(p, n, sdl.couleurs[indices[x]]);
-      if (++j == c.k) {
-        j = 0;
-        x++;
-      }
+    for (int x = 0; x < r.w; x++) {
+      const long long fin = fins[x] < z.x + z.w ? fins[x] : z.x + z.w;
+      const Uint32 v = sdl.couleurs[indices[x]];
+      for (; wx < fin; wx++, p += n)
+        pose(p, n, v);
     }
-    for (int wy = haut + 1; wy < bas; wy++)
+    for (long long wy = haut + 1; wy < bas; wy++)
       std::memcpy(pixels + wy * s->pitch + z.x * n, ligne + z.x * n, static_cast<size_t>(z.w * n));
   }
 }
@@ -328,7 +338,7 @@ static void montre() {
   }
   if (SDL_LockSurface(s) != 0)
     return;
-  cadrage c = cadrage_de(s->w, s->h);
+  cadrage c = cadre(s->w, s->h);
   SDL_Rect envoi[3];  // the same rectangles in the window
   int m = 0;
   for (int i = 0; i < n; i++) {
@@ -400,6 +410,12 @@ static void bascule() {
   sdl.tout = 1;
 }
 
+// F9: the screen at the largest scale that fits, or back to a whole factor.
+static void remplit() {
+  sdl.remplit = !sdl.remplit;
+  sdl.tout = 1;
+}
+
 // One event; the rules are in entree.cpp. The host's own keys are
 // carried out here, between two of the program's polls.
 static int traite(const SDL_Event& e) {
@@ -412,6 +428,8 @@ static int traite(const SDL_Event& e) {
     instantane();
   for (; sdl.entree.bascules > 0; sdl.entree.bascules--)
     bascule();
+  for (; sdl.entree.remplissages > 0; sdl.entree.remplissages--)
+    remplit();
   return t;
 }
 

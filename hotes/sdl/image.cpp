@@ -53,17 +53,18 @@ SDL_Rect ecart(const unsigned char a[ECRAN_H][ECRAN_L], const unsigned char b[EC
 }
 
 // [debut, fin) cut to [0, borne).
-static void coupe(int* debut, int* fin, int borne) {
+static void coupe(long long* debut, long long* fin, int borne) {
   *debut = *debut < 0 ? 0 : *debut;
   *fin = *fin > borne ? borne : *fin;
 }
 
 SDL_Rect zone_fenetre(const cadrage& c, const SDL_Rect& r, int l, int h) {
-  int x0 = c.x + r.x * c.k, x1 = c.x + (r.x + r.w) * c.k;
-  int y0 = c.y + r.y * c.k, y1 = c.y + (r.y + r.h) * c.k;
+  long long x0 = c.x + cadrage_debut(c, r.x), x1 = c.x + cadrage_debut(c, r.x + r.w);
+  long long y0 = c.y + cadrage_debut(c, r.y), y1 = c.y + cadrage_debut(c, r.y + r.h);
   coupe(&x0, &x1, l);
   coupe(&y0, &y1, h);
   if (x1 <= x0 || y1 <= y0)
     return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0, y1 - y0};
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+          static_cast<int>(y1 - y0)};
 }

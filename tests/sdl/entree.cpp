@@ -204,6 +204,33 @@ TEST_F(EvenementSdl, LesTouchesDeLHoteNArriventPasAuProgramme) {
   }
 }
 
+// F9 switches the fill, with any modifier and whatever text it brings, once
+// however long it is held; the keys beside it stay the program's.
+TEST_F(EvenementSdl, F9ChoisitLeRemplissageSansAtteindreLeProgramme) {
+  const struct {
+    SDL_Keycode k;
+    Uint16 mod;
+    int remplissages;
+  } cas[] = {
+      {SDLK_F9, KMOD_NONE, 1},     {SDLK_F9, KMOD_LSHIFT, 1}, {SDLK_F9, KMOD_LCTRL, 1},
+      {SDLK_F9, KMOD_RALT, 1},     {SDLK_F8, KMOD_NONE, 0},   {SDLK_F10, KMOD_NONE, 0},
+      {SDLK_KP_9, KMOD_NONE, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.k)) + " " + std::to_string(c.mod));
+    file();  // the queue empty
+    entree_sdl s;
+    SDL_Event e = clavier(SDL_KEYDOWN, c.k, c.mod);
+    EXPECT_EQ(entree_traite(s, e, UN), NOUVEAU);
+    e.key.repeat = 1;
+    entree_traite(s, e, UN);
+    entree_traite(s, texte("9"), UN);
+    EXPECT_EQ(s.remplissages, c.remplissages);
+    EXPECT_EQ(s.instantanes + s.bascules, 0);
+    EXPECT_EQ(clavier_vide(), c.remplissages > 0);
+  }
+}
+
 // A notch away from the user is Page Up, towards the user Page Down; a
 // flipped wheel (natural scrolling) says so and gives the same keys.
 TEST_F(EvenementSdl, LaMoletteDonneLesTouchesDuZoom) {
@@ -368,6 +395,82 @@ TEST_F(CadrageSdl, UnPixelDeLaFenetreDevientUnPixelDeLEcran) {
   entree_traite(s, mouvement(1900, 1070), deux);
   EXPECT_EQ(souris_x(), ECRAN_L - 1);
   EXPECT_EQ(souris_y(), ECRAN_H - 1);
+}
+
+// The largest scale that fits, in lowest terms: the screen fills the height
+// of a wide window, the width of a tall one, at a whole factor when that is
+// the largest; never below 1, where it is the whole factor's frame.
+TEST_F(CadrageSdl, LaPlusGrandeEchelleQuiTient) {
+  const struct {
+    int l, h, k, d, x, y;
+  } cas[] = {
+      {640, 480, 1, 1, 0, 0},          {1366, 768, 8, 5, 171, 0},
+      {1024, 768, 8, 5, 0, 0},         {1920, 940, 47, 24, 333, 0},
+      {1920, 1080, 9, 4, 240, 0},      {1280, 960, 2, 1, 0, 0},
+      {1280, 1024, 2, 1, 0, 32},       {800, 1280, 5, 4, 0, 340},
+      {3840, 2160, 9, 2, 480, 0},      {641, 481, 641, 640, 0, 0},
+      {639, 1000, 1, 1, 0, 260},       {320, 200, 1, 1, -160, -140},
+      {0, 0, 1, 1, -320, -240},        {INT_MAX, INT_MAX, INT_MAX, 640, 0, 268435455},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::to_string(c.l) + " x " + std::to_string(c.h));
+    cadrage r = cadrage_rempli(c.l, c.h);
+    EXPECT_EQ(r.k, c.k);
+    EXPECT_EQ(r.d, c.d);
+    EXPECT_EQ(r.x, c.x);
+    EXPECT_EQ(r.y, c.y);
+  }
+}
+
+// At 8/5 (1366 x 768) screen pixels take two window pixels or one, 3 of 5
+// of them two; a window pixel is the screen pixel it lies in, rounded down.
+TEST_F(CadrageSdl, UnPixelDeLaFenetreALEchelleRemplie) {
+  const cadrage c = cadrage_rempli(1366, 768);
+  const struct {
+    int px, py, x, y;
+  } cas[] = {
+      {171, 0, 0, 0},        {172, 1, 0, 0},        {173, 2, 1, 1},
+      {174, 3, 1, 1},        {175, 4, 2, 2},        {176, 5, 3, 3},
+      {1148, 17, 610, 10},   {1149, 18, 611, 11},   {1194, 767, 639, 479},
+      {1195, 768, 640, 480}, {170, -1, -1, -1},     {169, -2, -2, -2},
+      {0, 0, -107, 0},       {1365, 767, 746, 479},
+  };
+  for (const auto& p : cas) {
+    int x = 0, y = 0;
+    cadrage_point(c, p.px, p.py, &x, &y);
+    EXPECT_EQ(x, p.x) << p.px << ", " << p.py;
+    EXPECT_EQ(y, p.y) << p.px << ", " << p.py;
+  }
+  entree_sdl s;
+  entree_traite(s, bouton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1149, 18), c);
+  EXPECT_EQ(souris_x(), 611);
+  EXPECT_EQ(souris_y(), 11);
+  entree_traite(s, mouvement(5, 400), c);
+  EXPECT_EQ(souris_x(), 0);
+  EXPECT_EQ(souris_y(), 250);
+}
+
+// Each screen column and row begins where the mouse finds it and ends where
+// the next begins, at every scale the fill gives and at whole factors.
+TEST_F(CadrageSdl, LesDebutsEtLesPointsSAccordent) {
+  const cadrage cadres[] = {
+      cadrage_rempli(1366, 768), cadrage_rempli(1920, 940), cadrage_rempli(641, 481),
+      cadrage_rempli(800, 1280), cadrage_de(1920, 1080),    {3, -7, 11},
+  };
+  for (const cadrage& c : cadres) {
+    SCOPED_TRACE(std::to_string(c.k) + "/" + std::to_string(c.d));
+    for (int i = 0; i <= ECRAN_L; i++) {
+      const int px = static_cast<int>(c.x + cadrage_debut(c, i));
+      const int py = static_cast<int>(c.y + cadrage_debut(c, i));
+      int x = 0, y = 0;
+      cadrage_point(c, px, py, &x, &y);
+      ASSERT_EQ(x, i);
+      ASSERT_EQ(y, i);
+      cadrage_point(c, px - 1, py - 1, &x, &y);
+      ASSERT_EQ(x, i - 1);
+      ASSERT_EQ(y, i - 1);
+    }
+  }
 }
 
 } // namespace

@@ -202,6 +202,41 @@ TEST_F(FenetreSdl, LEcranAgranditEtCentreDansLaFenetre) {
   });
 }
 
+// F9 in a 1366 x 768 window: the screen fills its height at 8/5 from
+// (171, 0), each pixel one colour over the window pixels it takes, the mouse
+// through the same frame; F9 again brings back the whole factor, 1 here.
+TEST_F(FenetreSdl, F9RemplitLaFenetreEtRevient) {
+  int pilote = 0, mode = 0;
+  initgraph(&pilote, &mode, "");
+  putpixel(0, 0, 15);
+  putpixel(2, 2, 15);
+  putpixel(639, 479, 15);
+  SDL_SetWindowSize(hote_sdl_fenetre(), 1366, 768);
+  pousse_touche(SDLK_F9, KMOD_NONE);
+  pousse(mouvement(1149, 18));
+  ASSERT_TRUE(sonde_jusqua([] { return souris_x() == 611 && souris_y() == 11; }));
+  ASSERT_TRUE(sonde_jusqua([] { return pixel_fenetre(1194, 767) == 0xFFFFFFFFu; }));
+  EXPECT_TRUE(clavier_vide()) << "F9 is the window's";
+  const struct {
+    int x, y;
+    Uint32 argb;
+  } rempli[] = {
+      {170, 0, 0xFF000000u},   {171, 0, 0xFFFFFFFFu},   {172, 1, 0xFFFFFFFFu},
+      {173, 0, 0xFF000000u},   {174, 3, 0xFF000000u},   {175, 4, 0xFFFFFFFFu},
+      {176, 4, 0xFF000000u},   {175, 5, 0xFF000000u},   {1193, 767, 0xFF000000u},
+      {1194, 766, 0xFF000000u}, {1195, 767, 0xFF000000u},
+  };
+  for (const auto& c : rempli)
+    EXPECT_EQ(pixel_fenetre(c.x, c.y), c.argb) << c.x << ", " << c.y;
+
+  pousse_touche(SDLK_F9, KMOD_NONE);
+  ASSERT_TRUE(sonde_jusqua([] { return pixel_fenetre(363, 144) == 0xFFFFFFFFu; }));
+  EXPECT_EQ(pixel_fenetre(171, 0), 0xFF000000u);
+  EXPECT_EQ(pixel_fenetre(365, 146), 0xFFFFFFFFu);
+  pousse(mouvement(363 + 611, 144 + 11));
+  EXPECT_TRUE(sonde_jusqua([] { return souris_x() == 611 && souris_y() == 11; }));
+}
+
 // ---------------------------------------------------------------------------
 // Sleeps and presents
 // ---------------------------------------------------------------------------

@@ -138,4 +138,36 @@ TEST(ImageSdl, UnRectangleDeLEcranDansLaFenetre) {
   }
 }
 
+// At a scale that is not whole, a rectangle covers the window pixels whose
+// screen pixel lies in it, no more: its neighbours' pixels are not sent.
+TEST(ImageSdl, UnRectangleALEchelleRemplie) {
+  const cadrage huit_cinq = {8, 171, 0, 5};  // 1366 x 768
+  const cadrage projecteur = {8, 0, 0, 5};   // 1024 x 768
+  const struct {
+    cadrage c;
+    SDL_Rect r;
+    int l, h;
+    SDL_Rect z;
+  } cas[] = {
+      {huit_cinq, {0, 0, 640, 480}, 1366, 768, {171, 0, 1024, 768}},
+      {huit_cinq, {0, 0, 1, 1}, 1366, 768, {171, 0, 2, 2}},
+      {huit_cinq, {2, 2, 1, 1}, 1366, 768, {175, 4, 1, 1}},
+      {huit_cinq, {610, 10, 1, 1}, 1366, 768, {1147, 16, 2, 2}},
+      {huit_cinq, {611, 11, 1, 1}, 1366, 768, {1149, 18, 2, 2}},
+      {huit_cinq, {639, 479, 1, 1}, 1366, 768, {1194, 767, 1, 1}},
+      {projecteur, {0, 0, 640, 480}, 1024, 768, {0, 0, 1024, 768}},
+      {projecteur, {630, 470, 10, 10}, 1000, 760, {0, 0, 0, 0}},
+      {projecteur, {620, 470, 10, 10}, 1000, 760, {992, 752, 8, 8}},
+  };
+  for (const auto& c : cas) {
+    SDL_Rect z = zone_fenetre(c.c, c.r, c.l, c.h);
+    SCOPED_TRACE(std::to_string(c.r.x) + ", " + std::to_string(c.r.y) + " in " +
+                 std::to_string(c.l) + " x " + std::to_string(c.h));
+    EXPECT_EQ(z.x, c.z.x);
+    EXPECT_EQ(z.y, c.z.y);
+    EXPECT_EQ(z.w, c.z.w);
+    EXPECT_EQ(z.h, c.z.h);
+  }
+}
+
 } // namespace

@@ -7,31 +7,8 @@
 #   sh tests/x11/verifie.sh VOLUTRA
 set -e
 volutra=$1
-for c in Xvfb xdotool xprop; do
-  command -v "$c" >/dev/null || { echo "x11: $c is missing (sh scripts/paquets.sh)" >&2; exit 1; }
-done
-dossier=$(mktemp -d)
-pid_x=
-pid=
-nettoie() {
-  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-  [ -z "$pid_x" ] || kill "$pid_x" 2>/dev/null || true
-  rm -rf "$dossier"
-}
-trap nettoie EXIT
-echoue() { echo "x11: $*" >&2; [ ! -f "$dossier/volutra.log" ] || cat "$dossier/volutra.log" >&2; exit 1; }
-
-# A display number of its own, so that tests may run side by side.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dossier/affichage" 2>"$dossier/xvfb.log" &
-pid_x=$!
-i=0
-until [ -s "$dossier/affichage" ]; do
-  i=$((i + 1))
-  [ "$i" -lt 100 ] || echoue "Xvfb did not start"
-  sleep 0.1
-done
-DISPLAY=:$(cat "$dossier/affichage")
-export DISPLAY
+. "$(dirname "$0")/commun.sh"
+demarre_x 1280x1024
 mkdir "$dossier/travail"
 # X's libraries keep allocations to the end of the process: not ours to free.
 ASAN_OPTIONS=detect_leaks=0 "$volutra" -C "$dossier/travail" > "$dossier/volutra.log" 2>&1 &
