@@ -3,22 +3,20 @@
 // key queue, the library kept in the browser's storage (IndexedDB). The
 // program keeps its polling loops: a poll hands control back to the browser
 // through Asyncify, about once a display period while the program works,
-// and sleeps until the next DOM event while it waits for the user. A link's
-// drawing is opened before the program reads any input. The page's side is
-// page.js beside this file; the calls below are all that crosses.
+// and sleeps until the next DOM event while it waits for the user; a link's
+// drawing is opened before it reads any input (lien.cpp). The page's side is
+// page.js beside this file; the calls below and in lien.cpp are all that
+// crosses.
 #include <emscripten.h>
 #include <sys/stat.h> // umask
 #include <unistd.h>   // chdir
 
 #include <cmath>   // floor
-#include <cstdio>  // snprintf
-#include <cstring> // memcmp, memcpy, strcmp
+#include <cstring> // memcmp, memcpy
 
-#include "app/vlt14.h"       // emplacement, exporte: a link's drawing as a slot
-#include "fenetre/fenetre.h" // bt, affiche
 #include "hotes/commun.h"
 #include "hotes/web/entree.h"
-#include "lbfonct/lbfonct.h" // the main panel's buttons and labels
+#include "hotes/web/lien.h"
 #include "plateforme/hote.h"
 
 // ---------------------------------------------------------------------------
@@ -61,13 +59,6 @@ EM_JS(void, web_fin, (int statut, const char* message), {
 EM_JS(void, web_travail, (int travail), { Module.volutra.travail(travail); });
 // The folder of the library as it is now into the browser's storage.
 EM_JS(void, web_garde, (), { Module.volutra.garde(); });
-// The page's fragment (what follows '#' in its address) into f, taille bytes
-// at most; its whole length in bytes, which may be more.
-EM_JS(int, web_fragment, (char* f, int taille), { return Module.volutra.fragment(f, taille); });
-// One line into the page's message.
-EM_JS(void, web_dit, (const char* texte), { Module.volutra.dit(UTF8ToString(texte)); });
-// A press and a release of the left button at (x, y), before any event waiting.
-EM_JS(void, web_clic, (int x, int y), { Module.volutra.clic(x, y); });
 
 // ---------------------------------------------------------------------------
 // State
@@ -93,86 +84,6 @@ struct etat_web {
 };
 static etat_web web;
 static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
-static emplacement lien;                   // the drawing of the page's link
-static int lien_a_ouvrir = 0;              // it read, and the program has not polled yet
-
-// ---------------------------------------------------------------------------
-// A link to a drawing
-// ---------------------------------------------------------------------------
-
-// Code page 850 text as UTF-8, cut where taille would be passed.
-static void en_utf8(const char* s, char* dst, size_t taille) {
-  size_t j = 0;
-  for (; *s != 0; s++) {
-    const unsigned long u = cp850_unicode(static_cast<unsigned char>(*s));
-    const size_t n = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-    if (j + n >= taille)
-      break;
-    if (n == 1) {
-      dst[j++] = static_cast<char>(u);
-    } else if (n == 2) {
-      dst[j++] = static_cast<char>(0xC0 | (u >> 6));
-      dst[j++] = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      dst[j++] = static_cast<char>(0xE0 | (u >> 12));
-      dst[j++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      dst[j++] = static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
-  dst[j] = 0;
-}
-
-// The page's fragment, when it has one, read as a library slot; one that
-// does not read is said on the page, and the program starts as usual.
-static void lit_lien() {
-  static char fragment[LIEN_MAX];
-  const int n = web_fragment(fragment, static_cast<int>(sizeof fragment));
-  if (n <= 0)
-    return;
-  static char octets[LIEN_MAX];
-  size_t lus = 0;
-  int faute = static_cast<size_t>(n) > LIEN_MAX ? LIEN_LONG
-                                                : lien_lit(fragment, static_cast<size_t>(n), octets, &lus);
-  if (faute == LIEN_LU && !lit_emplacement_texte(octets, lus, lien))
-    faute = LIEN_INCOMPLET;
-  if (faute != LIEN_LU) {
-    char message[200];
-    snprintf(message, sizeof message, "This link's drawing cannot be opened: %s. VOLUTRA starts as usual.",
-             lien_faute(faute));
-    web_dit(message);
-    return;
-  }
-  lien_a_ouvrir = 1;
-}
-
-// At the program's first poll, in its main loop, before it has read any
-// input: the link's drawing into the working state and onto the screen as
-// the library's Exporter leaves them (the dialog's closing, then the end of
-// the Disque command in the main loop), then TRACER pressed, the pointer on it.
-static void ouvre_lien() {
-  pose_emplacement(0, lien);  // the dialog reads the library again when it opens
-  initialise();
-  exporte(0);
-  etiquette(B_X, x);
-  etiquette(B_Y, y);
-  etiquette(B_Z, z);
-  MAJ_FEN(0);
-  MAJ_TU(0);
-  DESS_PAS(0);
-  affiche(bt);
-  dessine_axes();
-  const elem& b = bt[B_TRACER];
-  const int cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
-  souris_pose(cx, cy);
-  web_clic(cx, cy);
-  char nom_utf8[4 * sizeof(chaine)], message[300];
-  en_utf8(lien.texte[0], nom_utf8, sizeof nom_utf8);
-  if (strcmp(lien.texte[0], "VIDE") == 0)
-    snprintf(message, sizeof message, "The drawing of the link is open.");
-  else
-    snprintf(message, sizeof message, "The drawing \"%s\" of the link is open.", nom_utf8);
-  web_dit(message);
-}
 
 // ---------------------------------------------------------------------------
 // Start and end
@@ -190,7 +101,7 @@ void hote_debut(int, char**) {
   static unsigned char fleche[FLECHE_H * FLECHE_L * 4];
   fleche_rvba(fleche);
   web_accorde(nombres, fleche, FLECHE_L, FLECHE_H);
-  lit_lien();
+  lit_lien_page();
 }
 
 void hote_ouvre() {
@@ -322,10 +233,7 @@ static void sonde_attente(int fini) {
 void hote_sonde() {
   if (!web.ouvert)
     return;
-  if (lien_a_ouvrir) {
-    lien_a_ouvrir = 0;
-    ouvre_lien();
-  }
+  ouvre_lien_page();
   const int fini = web.travail && !au_travail;
   if (au_travail != web.travail)
     web_travail(au_travail);
@@ -347,16 +255,3 @@ void hote_sonde() {
 
 // A snapshot of the screen into the file /tmp/instantane.png; 0, or -1.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_instantane() { return png_ecrit("/tmp/instantane.png", 1); }
-// The fragment of a link to the working state, as Importer would store it
-// into a slot named VIDE; "" when it cannot be made.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* web_lien() {
-  static char fragment[LIEN_MAX + 1];
-  emplacement e;
-  copie(e.texte[0], "VIDE", sizeof(chaine));
-  emplacement_etat(e);
-  char texte[EMPLACEMENT_MAX];
-  const size_t n = ecrit_emplacement_texte(e, texte, sizeof texte);
-  if (n == 0 || lien_ecrit(texte, n, fragment, sizeof fragment) == 0)
-    return "";
-  return fragment;
-}
