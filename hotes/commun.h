@@ -68,7 +68,7 @@ int octet_tape(unsigned long u);
 // of one library slot, the code page 850 bytes the library file holds,
 // percent-encoded: letters, digits and -._~!()*+,/:=@ stand for themselves.
 // It is data for the library's reader, never anything else.
-const size_t LIEN_MAX = 4096; // characters of a fragment; any slot takes under 2200
+const size_t LIEN_MAX = 4096; // characters of a fragment; the longest slot takes 1423
 // Why a fragment does not give a drawing. ORDER LIEN: the texts of lien_faute.
 enum {
   LIEN_LU = 0,     // it does

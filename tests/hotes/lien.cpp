@@ -124,8 +124,8 @@ TEST_F(Lien, ChaqueFauteSonTexte) {
   EXPECT_STREQ(lien_faute(NB_LIEN), lien_faute(LIEN_ETRANGER));
 }
 
-// The longest slot, every byte of it escaped, stays well under the cap; a
-// buffer too short gives 0, never a cut fragment.
+// The longest slot, each byte of its texts escaped, stays well under the
+// cap; a buffer too short gives 0, never a cut fragment.
 TEST_F(Lien, LePlafondContientLePlusLongEmplacement) {
   emplacement e;
   for (chaine& t : e.texte) {
@@ -139,7 +139,8 @@ TEST_F(Lien, LePlafondContientLePlusLongEmplacement) {
   const size_t n = ecrit_emplacement_texte(e, texte, sizeof texte);
   ASSERT_GT(n, 700u);
   const std::string f = ecrit(std::string(texte, n));
-  EXPECT_LE(f.size(), LIEN_MAX * 55 / 100) << f.size();
+  EXPECT_EQ(f.size(), 1423u) << "3 + 4 x 79 x 3 + 8 x 47 + 2 x 6 + 14 x 6";
+  EXPECT_LT(f.size(), LIEN_MAX / 2);
   std::string retour;
   ASSERT_EQ(lit(f, &retour), LIEN_LU);
   emplacement r;
