@@ -1,6 +1,7 @@
 // The rules and texts the hosts share, written once so that the window, the
 // replay and the page cannot drift apart: the hold of a press, the clock's
-// pace, the arrow, typed characters and the command-line texts.
+// pace, the arrow, typed characters, links to a drawing and the command-line
+// texts.
 #include "hotes/commun.h"
 
 #include <cstdio>  // printf, fprintf

@@ -1,6 +1,7 @@
 // What the three hosts (window, replay, page) share: the hold of a press
 // and the pace of their polls, the pointer's arrow, the rule that turns a
-// typed character into a code page byte, and the command-line texts.
+// typed character into a code page byte, a link's fragment to and from a
+// library slot's bytes, and the command-line texts.
 #pragma once
 
 #include <cstddef> // size_t
