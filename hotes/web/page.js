@@ -266,7 +266,7 @@
       champ.hidden = false;
       champ.focus();
       champ.select();
-      dit('Copy this link to hand the drawing on:');
+      dit('No clipboard here: copy the link selected beside the button (Ctrl+C) to hand the drawing on.');
     }
   });
 
