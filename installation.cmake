@@ -29,8 +29,10 @@ if(VOLUTRA_SDL)
   install(FILES ${icones}/volutra.svg DESTINATION ${theme}/scalable/apps)
 endif()
 
-# The guide finds its pictures and the script manual beside it.
-install(FILES README.md LICENSE docs/guide.md docs/script.md
+# The guide, in Markdown and in HTML, finds its pictures and the script
+# manual beside it.
+volutra_doc(guide_html guide ${CMAKE_BINARY_DIR}/doc/guide.html)
+install(FILES README.md LICENSE docs/guide.md ${CMAKE_BINARY_DIR}/doc/guide.html docs/script.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/images/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/images
         FILES_MATCHING PATTERN "*.png")

@@ -64,14 +64,21 @@ static void texte_ou_vide(char* dst, const char* src) {
   copie(dst, src[0] != 0 ? src : "VIDE", sizeof(chaine));
 }
 
+void emplacement_etat(emplacement& e) {
+  texte_ou_vide(e.texte[1], x);
+  texte_ou_vide(e.texte[2], y);
+  texte_ou_vide(e.texte[3], z);
+  const float nombres[8] = {t_min, t_max, u_min, u_max, fen_x1, fen_x2, fen_y1, fen_y2};
+  memcpy(e.nombre, nombres, sizeof nombres);
+  e.pas = static_cast<short>(tronque(pas, -32768, 32767));
+  e.rendu = static_cast<short>(tronque(dessin, -32768, 32767));
+}
+
 static void importe(int k) {
-  texte_ou_vide(xx[k], x);
-  texte_ou_vide(yy[k], y);
-  texte_ou_vide(zz[k], z);
-  tmi[k] = t_min, tma[k] = t_max, umi[k] = u_min, uma[k] = u_max;
-  xmi[k] = fen_x1, xma[k] = fen_x2, ymi[k] = fen_y1, yma[k] = fen_y2;
-  PAS[k] = static_cast<short>(tronque(pas, -32768, 32767));
-  DESS[k] = static_cast<short>(tronque(dessin, -32768, 32767));
+  emplacement e;
+  prend_emplacement(k, e);
+  emplacement_etat(e);
+  pose_emplacement(k, e);
   montre_formules(k, 1);
 }
 

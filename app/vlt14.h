@@ -146,6 +146,28 @@ int sauve_bibli();
 // the working state and the main panel as they were.
 void disque();
 void boutons_disque();       // the dialog's 22 buttons in bt
+
+// One slot on its own, its fields in the file's order.
+struct emplacement {
+  chaine texte[4];  // the name, then the formula strings x, y, z ("VIDE" when empty)
+  float nombre[8];  // t range, u range, window x1, x2, y1, y2
+  short pas;        // divisions
+  short rendu;      // rendering mode
+};
+// The library's slot k into e, and e into slot k.
+void prend_emplacement(int k, emplacement& e);
+void pose_emplacement(int k, const emplacement& e);
+// The fourteen lines of e as the library file holds them, into texte
+// (taille bytes, NUL-terminated); their length, 0 when they do not fit.
+const size_t EMPLACEMENT_MAX = 1024; // room for any slot's lines
+size_t ecrit_emplacement_texte(const emplacement& e, char* texte, size_t taille);
+// One slot read from the n bytes of texte by the library file's own reader:
+// 1 when each of its fourteen fields held a word of its kind and nothing
+// follows them, 0 otherwise; e holds what the reader made of them either way.
+int lit_emplacement_texte(const char* texte, size_t n, emplacement& e);
+// The working state into e as Importer stores it into a slot; e's name is
+// left as it was.
+void emplacement_etat(emplacement& e);
 // Slot k into the working state: formulas, ranges, divisions, rendering mode,
 // the mode label, and the window when pose_fenetre takes it (a window of
 // equal or non-finite bounds leaves the previous one). Draws nothing.

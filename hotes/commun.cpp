@@ -1,10 +1,11 @@
 // The rules and texts the hosts share, written once so that the window, the
 // replay and the page cannot drift apart: the hold of a press, the clock's
-// pace, the arrow, typed characters and the command-line texts.
+// pace, the arrow, typed characters, links to a drawing and the command-line
+// texts.
 #include "hotes/commun.h"
 
 #include <cstdio>  // printf, fprintf
-#include <cstring> // strcmp
+#include <cstring> // strcmp, strchr, memcmp, memcpy
 
 #include "plateforme/hote.h"
 
@@ -77,6 +78,118 @@ int octet_tape(unsigned long u) {
     return -1;
   const int c = unicode_cp850(u);
   return c < 0x20 || c == 0x7F ? -1 : c;
+}
+
+// ---------------------------------------------------------------------------
+// Links to a drawing
+// ---------------------------------------------------------------------------
+
+static const char VERSION_LIEN[] = "v1=";
+
+static int chiffre_hex(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+       : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+static int alnum(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// What the writer leaves as it is: the unreserved characters and the part of
+// the others that no mail or chat program takes for the link's end.
+static int tel_quel(unsigned char c) { return alnum(c) || (c != 0 && strchr("-._~!()*+,/:=@", c)); }
+
+// What a fragment may hold as it is (RFC 3986): what a hand or another tool
+// may have left unescaped.
+static int permis(unsigned char c) { return alnum(c) || (c != 0 && strchr("-._~!$&'()*+,;=:@/?", c)); }
+
+size_t lien_ecrit(const char* octets, size_t n, char* fragment, size_t taille) {
+  static const char hex[] = "0123456789ABCDEF";
+  size_t j = 0;
+  for (const char* v = VERSION_LIEN; *v; v++) {
+    if (j + 1 >= taille)
+      return 0;
+    fragment[j++] = *v;
+  }
+  for (size_t i = 0; i < n; i++) {
+    const unsigned char c = static_cast<unsigned char>(octets[i]);
+    const size_t place = tel_quel(c) ? 1 : 3;
+    if (j + place >= taille)
+      return 0;
+    if (place == 1) {
+      fragment[j++] = static_cast<char>(c);
+    } else {
+      fragment[j++] = '%';
+      fragment[j++] = hex[c >> 4];
+      fragment[j++] = hex[c & 15];
+    }
+  }
+  fragment[j] = 0;
+  return j;
+}
+
+// "vN=" of a version: digits after the v, then '='.
+static int autre_version(const char* f, size_t n) {
+  size_t i = 1;
+  while (i < n && f[i] >= '0' && f[i] <= '9')
+    i++;
+  return n > 0 && f[0] == 'v' && i > 1 && i < n && f[i] == '=';
+}
+
+int lien_lit(const char* fragment, size_t n, char* octets, size_t* lus) {
+  *lus = 0;
+  const size_t v = sizeof VERSION_LIEN - 1;
+  if (n > LIEN_MAX)
+    return LIEN_LONG;
+  if (n < v || memcmp(fragment, VERSION_LIEN, v) != 0)
+    return autre_version(fragment, n) ? LIEN_VERSION : LIEN_ETRANGER;
+  size_t j = 0;
+  for (size_t i = v; i < n; i++) {
+    int c = static_cast<unsigned char>(fragment[i]);
+    if (c == '%') {
+      const int h = i + 2 < n ? chiffre_hex(fragment[i + 1]) : -1;
+      const int l = i + 2 < n ? chiffre_hex(fragment[i + 2]) : -1;
+      if (h < 0 || l < 0)
+        return LIEN_CODAGE;
+      c = 16 * h + l;
+      i += 2;
+    } else if (!permis(static_cast<unsigned char>(c))) {
+      return LIEN_CODAGE;
+    }
+    if (c < 0x20 && c != '\r' && c != '\n')
+      return LIEN_CONTROLE;
+    octets[j++] = static_cast<char>(c);
+  }
+  *lus = j;
+  return LIEN_LU;
+}
+
+// ORDER LIEN
+static_assert(LIEN_MAX == 4096, "the text of LIEN_LONG gives the number");
+static const char* const fautes_lien[NB_LIEN] = {
+    "the link's drawing reads",
+    "the link holds no VOLUTRA drawing",
+    "the link's drawing is of another version of VOLUTRA",
+    "the link is too long to be a drawing (over 4096 characters after #)",
+    "the link's drawing is damaged (a character a link may not hold, or a bad %-escape)",
+    "the link's drawing holds a control character",
+    "the link's drawing is not one whole drawing (damaged or cut short)",
+};
+
+const char* lien_faute(int faute) {
+  return faute >= 0 && faute < NB_LIEN ? fautes_lien[faute] : fautes_lien[LIEN_ETRANGER];
+}
+
+int lien_adresse(const char* adresse, const char* fragment, char* lien, size_t taille) {
+  const char* diese = strchr(adresse, '#');
+  const size_t a = diese != nullptr ? static_cast<size_t>(diese - adresse) : strlen(adresse);
+  const size_t f = strlen(fragment);
+  if (taille == 0 || a + 1 + f >= taille)
+    return 0;
+  memcpy(lien, adresse, a);
+  lien[a] = '#';
+  memcpy(lien + a + 1, fragment, f + 1);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------

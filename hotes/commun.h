@@ -1,6 +1,7 @@
 // What the three hosts (window, replay, page) share: the hold of a press
 // and the pace of their polls, the pointer's arrow, the rule that turns a
-// typed character into a code page byte, and the command-line texts.
+// typed character into a code page byte, a link's fragment to and from a
+// library slot's bytes, and the command-line texts.
 #pragma once
 
 #include <cstddef> // size_t
@@ -59,6 +60,42 @@ void fleche_rvba(unsigned char rvba[FLECHE_H * FLECHE_L * 4]);
 // or -1 for a control character or one that cp850 lacks (cp850 gives
 // pictures to the control bytes: those are never typed either).
 int octet_tape(unsigned long u);
+
+// ---------------------------------------------------------------------------
+// Links to a drawing
+// ---------------------------------------------------------------------------
+
+// A link's fragment (what follows its '#') is "v1=" and the fourteen lines
+// of one library slot, the code page 850 bytes the library file holds,
+// percent-encoded: letters, digits and -._~!()*+,/:=@ stand for themselves.
+// It is data for the library's reader, never anything else.
+const size_t LIEN_MAX = 4096; // characters of a fragment; the longest slot takes 1423
+// Why a fragment does not give a drawing. ORDER LIEN: the texts of lien_faute.
+enum {
+  LIEN_LU = 0,     // it does
+  LIEN_ETRANGER,   // it is not a drawing's
+  LIEN_VERSION,    // "vN=" of another N
+  LIEN_LONG,       // over LIEN_MAX characters
+  LIEN_CODAGE,     // a character a link may not hold, or a bad %-escape
+  LIEN_CONTROLE,   // a control byte besides CR and LF
+  LIEN_INCOMPLET,  // not one whole slot (the reader's verdict, given by the host)
+  NB_LIEN
+};
+// The fragment of the n bytes of a slot into fragment (taille bytes,
+// NUL-terminated; LIEN_MAX + 1 hold any slot's); its length, 0 when it does
+// not fit.
+size_t lien_ecrit(const char* octets, size_t n, char* fragment, size_t taille);
+// The slot's bytes of the n characters of a fragment into octets (LIEN_MAX
+// bytes at most): LIEN_LU with their count in *lus, or the fault, checked
+// in the order of LIEN_*: the length first, then the version, then each
+// character.
+int lien_lit(const char* fragment, size_t n, char* octets, size_t* lus);
+// One line for a person on why a link's drawing cannot be opened.
+const char* lien_faute(int faute);
+// The link of a fragment: the page's address, its own fragment left out,
+// then '#' and the fragment, into lien (taille bytes, NUL-terminated); 0
+// when it does not fit.
+int lien_adresse(const char* adresse, const char* fragment, char* lien, size_t taille);
 
 // ---------------------------------------------------------------------------
 // Command lines

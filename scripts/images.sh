@@ -1,10 +1,14 @@
 #!/bin/sh
 # Makes the pictures of the manual: each docs/images/NAME.txt is a script of
-# volutra-script, which draws docs/images/NAME.png at scale 2.
+# volutra-script, which draws docs/images/NAME.png at scale 2. A picture that
+# shows a drawing gets docs/images/NAME.lien too: the link, relative to the
+# browser page, that opens its drawing there (the guide's HTML beside the
+# page links the picture to it).
 #
 #   sh scripts/images.sh [VOLUTRA_SCRIPT]           rewrites every picture
 #   sh scripts/images.sh --check [VOLUTRA_SCRIPT]   draws them elsewhere and
-#       fails, naming them, when any differs from docs/images/NAME.png
+#       fails, naming them, when any differs from docs/images/NAME.png or
+#       docs/images/NAME.lien
 #
 # Without VOLUTRA_SCRIPT, build/volutra-script is used, built first (CMake,
 # Release) when it is missing.
@@ -44,6 +48,19 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/volutra-images.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 trap 'exit 1' HUP INT TERM
 
+# The pictures that show a drawing.
+dessins="courbe tore-faces tore-facettes tore-fil"
+
+# The link of NAME's drawing, named NAME, as its script leaves the working
+# state, into FILE.
+lien() {
+  { cat "docs/images/$1.txt"; echo "link index.html $1"; } |
+    "$outil" -C "$tmp/$1" - > "$2" || {
+    echo "images.sh: docs/images/$1.txt gave no link" >&2
+    exit 1
+  }
+}
+
 differentes=""
 for script in docs/images/*.txt; do
   [ -f "$script" ] || continue
@@ -60,6 +77,25 @@ for script in docs/images/*.txt; do
   elif ! cmp -s "$tmp/$nom/$nom.png" "docs/images/$nom.png"; then
     differentes="$differentes docs/images/$nom.png"
   fi
+  case " $dessins " in
+    *" $nom "*) ;;
+    *) continue ;;
+  esac
+  lien "$nom" "$tmp/$nom/$nom.lien"
+  if [ "$verifie" -eq 0 ]; then
+    cp "$tmp/$nom/$nom.lien" "docs/images/$nom.lien"
+  elif ! cmp -s "$tmp/$nom/$nom.lien" "docs/images/$nom.lien"; then
+    differentes="$differentes docs/images/$nom.lien"
+  fi
+done
+
+# A link of a picture that shows no drawing, or that is gone, would lead astray.
+for f in docs/images/*.lien; do
+  [ -f "$f" ] || continue
+  case " $dessins " in
+    *" $(basename "$f" .lien) "*) ;;
+    *) echo "images.sh: $f is not the link of a picture that shows a drawing" >&2; exit 1 ;;
+  esac
 done
 
 # A picture without its script could not be made again.

@@ -2,9 +2,10 @@
 # Installs the Debian packages VOLUTRA builds and tests with, only those that
 # are missing: directly when run as root, through sudo otherwise.
 set -e
+# cmark-gfm turns the guide into HTML at build time.
 paquets="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 desktop-file-utils xvfb xdotool x11-utils \
-console-setup-linux hershey-fonts-data libgtest-dev"
+console-setup-linux hershey-fonts-data libgtest-dev cmark-gfm"
 # The browser page adds Emscripten (and the acorn its optimizer needs),
 # Chromium and npm for its tests.
 # A Node.js and npm of another origin than Debian's are kept.

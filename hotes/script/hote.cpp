@@ -1,14 +1,15 @@
 // Host 2, volutra-script: the same program runs headless, its mouse and keys
 // replayed from a script at its polls and its screen kept in memory, written
-// out as PNG files. Nothing is printed on standard output but --help and
-// --version.
+// out as PNG files. Nothing is printed on standard output but --help,
+// --version and the links of `link`.
 #include <cerrno>  // errno
-#include <cstdio>  // fprintf, fread, snprintf
+#include <cstdio>  // fprintf, fread, printf, snprintf
 #include <cstdlib> // exit
 #include <cstring> // strerror
 
 #include <unistd.h> // chdir
 
+#include "app/vlt14.h" // emplacement: the working state as a slot, for a link
 #include "hotes/commun.h"
 #include "hotes/script/script.h"
 #include "plateforme/hote.h"
@@ -63,9 +64,9 @@ void hote_debut(int argc, char** argv) {
   char erreur[200];
   int ligne = script_lit(texte.data(), texte.size(), le_script, erreur, sizeof erreur);
   if (ligne != 0) {
-    const char* nom = options.chemin[0] == '-' ? "(standard input)" : options.chemin;
+    const char* nom_script = options.chemin[0] == '-' ? "(standard input)" : options.chemin;
     char message[600];
-    snprintf(message, sizeof message, "volutra-script: %.300s:%d: %s", nom, ligne, erreur);
+    snprintf(message, sizeof message, "volutra-script: %.300s:%d: %s", nom_script, ligne, erreur);
     hote_fin(message, STATUT_OUTIL);
   }
   horaire_debut(rejeu, le_script, options.tenue, PLAFOND, ecran_dessins);
@@ -81,6 +82,22 @@ static void ecrit(const char* fichier) {
     echoue("volutra-script: cannot write %.400s", fichier);
 }
 
+// The link to the working state, as Importer would store it into a slot of
+// that name, on a line of standard output.
+static void ecrit_lien(const commande& c) {
+  emplacement e;
+  copie(e.texte[0], c.nom.c_str(), sizeof(chaine));
+  emplacement_etat(e);
+  char texte[EMPLACEMENT_MAX], fragment[LIEN_MAX + 1];
+  const size_t n = ecrit_emplacement_texte(e, texte, sizeof texte);
+  std::string lien(c.texte.size() + sizeof fragment + 1, '\0');
+  if (n == 0 || lien_ecrit(texte, n, fragment, sizeof fragment) == 0 ||
+      !lien_adresse(c.texte.c_str(), fragment, &lien[0], lien.size()))
+    echoue("volutra-script: no link could be made for %.400s", c.texte.c_str());
+  printf("%s\n", lien.c_str());
+  fflush(stdout);
+}
+
 void hote_sonde() {
   horaire_sonde(rejeu, ecran_dessins, au_travail);
   for (long i; (i = horaire_prend(rejeu)) >= 0;) {
@@ -92,6 +109,8 @@ void hote_sonde() {
     const commande& c = le_script.commandes[static_cast<size_t>(i)];
     if (c.sorte == CMD_SNAP)
       ecrit(c.texte.c_str());
+    else if (c.sorte == CMD_LIEN)
+      ecrit_lien(c);
     else
       commande_applique(c);
   }

@@ -196,6 +196,30 @@ static int clic_lit(lecture& l, const std::vector<mot>& m, int ligne) {
   return 0;
 }
 
+// link URL [NAME]: the name a slot's word, 1 to 79 code page 850 characters.
+static int lien_lit(lecture& l, const std::vector<mot>& m, int ligne) {
+  if (m.size() < 2 || m.size() > 3)
+    return faute(l, "usage: link URL [NAME]");
+  std::string nom = "VIDE";
+  if (m.size() == 3) {
+    nom.clear();
+    for (size_t i = 0; i < m[2].n;) {
+      unsigned long u = 0;
+      i += static_cast<size_t>(utf8_lit(m[2].p + i, m[2].n - i, &u));
+      const int c = octet_tape(u);
+      if (c < 0)
+        return faute(l, "link: U+%04lX is a control character or not in code page 850", u);
+      nom.push_back(static_cast<char>(c));
+    }
+    if (nom.size() >= sizeof(chaine))
+      return faute(l, "link: a name of %d characters at most", static_cast<int>(sizeof(chaine)) - 1);
+  }
+  commande& c = ajoute_commande(l, CMD_LIEN, ligne);
+  c.texte.assign(m[1].p, m[1].n);
+  c.nom = nom;
+  return 0;
+}
+
 static int attente_lit(lecture& l, const std::vector<mot>& m) {
   long n = 0;
   if (m.size() != 2 || !entier(m[1], 0, ATTENTE_MAX, &n))
@@ -246,6 +270,8 @@ static int mots_lit(lecture& l, const std::vector<mot>& m, int ligne) {
     ajoute_commande(l, CMD_SNAP, ligne).texte.assign(m[1].p, m[1].n);
     return 0;
   }
+  if (egal(nom, "link"))
+    return lien_lit(l, m, ligne);
   return faute(l, "unknown command \"%.*s\"", static_cast<int>(nom.n), nom.p);
 }
 

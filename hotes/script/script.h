@@ -12,14 +12,15 @@
 // ---------------------------------------------------------------------------
 
 // What a command does. `click` becomes three commands: move, down, up.
-enum { CMD_MOVE, CMD_DOWN, CMD_UP, CMD_TOUCHES, CMD_SNAP };
+enum { CMD_MOVE, CMD_DOWN, CMD_UP, CMD_TOUCHES, CMD_SNAP, CMD_LIEN };
 
 struct commande {
   int sorte = CMD_UP;   // one of CMD_*
   int ligne = 0;        // its line in the script, from 1
   int x = 0, y = 0;     // move: the point; down: x holds the button byte
   long attente = -1;    // polls after the command before; -1: the hold rule
-  std::string texte;    // keys: the codes to queue; snap: the file name
+  std::string texte;    // keys: the codes to queue; snap: the file name; link: the address
+  std::string nom;      // link: the drawing's name in code page 850 ("VIDE" when not given)
 };
 
 struct script {
@@ -75,5 +76,6 @@ void horaire_sonde(horaire& h, unsigned long dessins, int travail);
 long horaire_prend(horaire& h);
 
 // Applies a move, a press, a release or keys to the layer's mouse and queue.
-// A snap is not applied here: it needs the PNG writer.
+// A snap and a link are not applied here: they need the PNG writer and the
+// working state.
 void commande_applique(const commande& c);

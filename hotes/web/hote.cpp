@@ -3,8 +3,10 @@
 // key queue, the library kept in the browser's storage (IndexedDB). The
 // program keeps its polling loops: a poll hands control back to the browser
 // through Asyncify, about once a display period while the program works,
-// and sleeps until the next DOM event while it waits for the user. The page's
-// side is page.js beside this file; the calls below are all that crosses.
+// and sleeps until the next DOM event while it waits for the user; a link's
+// drawing is opened before it reads any input (lien.cpp). The page's side is
+// page.js beside this file; the calls below and in lien.cpp are all that
+// crosses.
 #include <emscripten.h>
 #include <sys/stat.h> // umask
 #include <unistd.h>   // chdir
@@ -14,6 +16,7 @@
 
 #include "hotes/commun.h"
 #include "hotes/web/entree.h"
+#include "hotes/web/lien.h"
 #include "plateforme/hote.h"
 
 // ---------------------------------------------------------------------------
@@ -98,6 +101,7 @@ void hote_debut(int, char**) {
   static unsigned char fleche[FLECHE_H * FLECHE_L * 4];
   fleche_rvba(fleche);
   web_accorde(nombres, fleche, FLECHE_L, FLECHE_H);
+  lit_lien_page();
 }
 
 void hote_ouvre() {
@@ -229,6 +233,7 @@ static void sonde_attente(int fini) {
 void hote_sonde() {
   if (!web.ouvert)
     return;
+  ouvre_lien_page();
   const int fini = web.travail && !au_travail;
   if (au_travail != web.travail)
     web_travail(au_travail);

@@ -342,6 +342,43 @@
     });
   }
 
+  // ---------------------------------------------------------------------
+  // A link to a drawing: the fragment is read by the program's host as a
+  // library slot, never run; the control copies the working state's link
+  // ---------------------------------------------------------------------
+
+  Object.assign(Module.volutra, {
+    fragment(f, taille) {
+      const octets = new TextEncoder().encode(location.hash.slice(1));
+      HEAPU8.set(octets.subarray(0, taille), f);
+      return octets.length;
+    },
+    dit,
+    // Before any event waiting: the program is at its first poll.
+    clic(x, y) { file.unshift(['boutons', x, y, 1], ['boutons', x, y, 0]); },
+  });
+  // Another drawing's link typed into the address bar: the page starts again with it.
+  window.addEventListener('hashchange', () => location.reload());
+
+  document.getElementById('copier-lien').addEventListener('click', async () => {
+    // Called straight, as the snapshot is: the program may be asleep.
+    const fragment = UTF8ToString(_web_lien());
+    const champ = document.getElementById('lien');
+    if (!fragment) { dit('No link could be made of this drawing.'); return; }
+    const lien = location.href.split('#')[0] + '#' + fragment;
+    try {
+      await navigator.clipboard.writeText(lien);
+      champ.hidden = true;
+      dit('A link to this drawing is copied: whoever opens it gets the drawing, plotted.');
+    } catch (e) {
+      champ.value = lien;
+      champ.hidden = false;
+      champ.focus();
+      champ.select();
+      dit('No clipboard here: copy the link selected beside the button (Ctrl+C) to hand the drawing on.');
+    }
+  });
+
   // For the page's tests and measures: the first screen, the program's end,
   // and whether it sleeps waiting for the user.
   window.volutra = {

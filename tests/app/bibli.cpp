@@ -1,7 +1,8 @@
 // The library file: the new file's bytes, damaged and short files, the
 // formats of the fields, a round trip; files that cannot be read or written,
 // links, NUL bytes, planted and left-over temporary files, two instances
-// saving at once, and saves killed half-way.
+// saving at once, and saves killed half-way; one slot read and written
+// alone, and the working state as Importer stores it.
 #include <dirent.h>    // opendir
 #include <fcntl.h>     // open
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/vlt14.h"
+#include "lbfonct/lbfonct.h" // pose_fenetre
 #include "tests/app/essai.h"
 #include "tests/sans_droits.h"
 
@@ -474,6 +476,131 @@ TEST_F(Bibli, UneSauvegardeTueeLaisseLAncienOuLeNouveau) {
   }
   ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
   EXPECT_EQ(entrees(), std::vector<std::string>{FICHIER_BIBLI}) << "what the kills left is cleaned";
+}
+
+// (The slot's type is ::emplacement here: emplacement() above makes a slot's text.)
+// A slot alone is the file's own lines for it, and reads back as the whole
+// file reads it.
+TEST_F(Bibli, UnEmplacementSeulCommeDansLeFichier) {
+  ecrit("");
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  for (int k = 0; k < NB_DESSINS; k++) {
+    snprintf(nom[k], sizeof nom[k], "n\202%d", k);
+    snprintf(xx[k], sizeof xx[k], "x(t,u)=U*%d", k);
+    copie(yy[k], k % 2 ? "VIDE" : "y(t)=T", sizeof yy[k]);
+    tmi[k] = -1.5f * static_cast<float>(k), tma[k] = FLT_MAX, umi[k] = -0.0f, uma[k] = 1e-7f;
+    xmi[k] = -3, xma[k] = 3, ymi[k] = -2, yma[k] = 2;
+    PAS[k] = static_cast<short>(k * 1000 - 7000);
+    DESS[k] = static_cast<short>(k % 3);
+  }
+  ASSERT_TRUE(sauve_bibli());
+  const std::string fichier = lit(FICHIER_BIBLI);
+  std::string bout_a_bout;
+  for (int k = 0; k < NB_DESSINS; k++) {
+    ::emplacement e;
+    prend_emplacement(k, e);
+    char texte[EMPLACEMENT_MAX];
+    const size_t n = ecrit_emplacement_texte(e, texte, sizeof texte);
+    ASSERT_GT(n, 0u) << k;
+    EXPECT_EQ(strlen(texte), n);
+    bout_a_bout.append(texte, n);
+    ::emplacement r;
+    ASSERT_EQ(lit_emplacement_texte(texte, n, r), 1) << texte;
+    pose_emplacement(k, r);
+  }
+  EXPECT_EQ(bout_a_bout, fichier);
+  ASSERT_TRUE(sauve_bibli());
+  EXPECT_EQ(lit(FICHIER_BIBLI), fichier) << "each slot read alone gives the same file";
+  ::emplacement e;
+  prend_emplacement(0, e);
+  char petit[20];
+  EXPECT_EQ(ecrit_emplacement_texte(e, petit, sizeof petit), 0u) << "too small: nothing";
+}
+
+// Read alone, a slot is whole or it is not: each field a word of its kind,
+// nothing after them. What it does not read is what the whole file would
+// make of it.
+TEST_F(Bibli, UnEmplacementSeulEntierOuNon) {
+  const std::string nombres = "0.000000\r\n6.283200\r\n-10\r\n10\r\n-13.5\r\n13.5\r\n-10\r\n10\r\n";
+  const std::string entier = "sinus\r\nx(t)=T\r\ny(t)=SIN(T)\r\nVIDE\r\n" + nombres + "500\r\n0\r\n";
+  struct {
+    std::string texte;
+    int lu;
+  } cas[] = {
+      {entier, 1},
+      {entier.substr(0, entier.size() - 2), 1},                 // the last line end
+      {"sinus\nx(t)=T\ny(t)=SIN(T)\nVIDE\n" + nombres + "500\n0", 1},  // LF alone
+      {"  sinus x(t)=T\ty(t)=SIN(T) VIDE " + nombres + " 500 0 \r\n\r\n", 1},  // any blanks
+      {entier + "en_trop\r\n", 0},
+      {entier.substr(0, entier.size() - 3), 0},                 // no rendering
+      {"", 0},
+      {"sinus\r\n", 0},
+      {"sinus\r\nx(t)=T\r\ny(t)=SIN(T)\r\n" + nombres + "500\r\n0\r\n", 0},  // a text missing
+      {"a b\r\nx(t)=T\r\ny(t)=SIN(T)\r\nVIDE\r\n" + nombres + "500\r\n0\r\n", 0},  // a blank in a name
+      {"sinus\r\nx(t)=T\r\ny(t)=SIN(T)\r\nVIDE\r\nzero\r\n" + nombres.substr(10) + "500\r\n0\r\n", 0},
+      {"sinus\r\nx(t)=T\r\ny(t)=SIN(T)\r\nVIDE\r\n" + nombres + "cinq\r\n0\r\n", 0},
+      {"sinus\r\nx(t)=T\r\ny(t)=SIN(T)\r\nVIDE\r\n" + nombres + "500\r\n1.5\r\n", 1},  // as strtoll reads it
+  };
+  for (const auto& c : cas) {
+    ::emplacement e;
+    EXPECT_EQ(lit_emplacement_texte(c.texte.data(), c.texte.size(), e), c.lu) << c.texte;
+    ecrit(c.texte);
+    ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+    ::emplacement f;
+    prend_emplacement(0, f);
+    for (int i = 0; i < 4; i++)
+      EXPECT_STREQ(e.texte[i], f.texte[i]) << c.texte;
+    EXPECT_EQ(memcmp(e.nombre, f.nombre, sizeof e.nombre), 0) << c.texte;
+    EXPECT_EQ(e.pas, f.pas) << c.texte;
+    EXPECT_EQ(e.rendu, f.rendu) << c.texte;
+  }
+}
+
+// The working state as Importer stores it: empty texts as VIDE, the
+// window's bounds, divisions and rendering within 16 bits; the name left.
+TEST_F(Bibli, LEtatCommeLImporterLeRange) {
+  struct {
+    const char *fx, *fy, *fz;
+    int p, d;
+    const char *sx, *sy, *sz;
+    short sp, sd;
+  } cas[] = {
+      {"x(t)=T", "y(t)=SIN(T)", "", 500, FIL_DE_FER, "x(t)=T", "y(t)=SIN(T)", "VIDE", 500, 0},
+      {"x(t,u)=U", "y(t,u)=T", "z(t,u)=", 80, FACETTES, "x(t,u)=U", "y(t,u)=T", "z(t,u)=", 80, 2},
+      {"", "", "", 70000, -40000, "VIDE", "VIDE", "VIDE", 32767, -32768},
+  };
+  // The working state as it was, for the tests after this one.
+  ::emplacement avant;
+  emplacement_etat(avant);
+  const int pas_avant = pas, dessin_avant = dessin;
+  const std::string x_avant = x, y_avant = y, z_avant = z;
+  for (const auto& c : cas) {
+    copie(x, c.fx, sizeof x);
+    copie(y, c.fy, sizeof y);
+    copie(z, c.fz, sizeof z);
+    pas = c.p;
+    dessin = c.d;
+    t_min = -1, t_max = 2, u_min = -3, u_max = 4;
+    ASSERT_TRUE(pose_fenetre(-5, -6, 7, 8));
+    ::emplacement e;
+    copie(e.texte[0], "garde", sizeof e.texte[0]);
+    emplacement_etat(e);
+    EXPECT_STREQ(e.texte[0], "garde");
+    EXPECT_STREQ(e.texte[1], c.sx);
+    EXPECT_STREQ(e.texte[2], c.sy);
+    EXPECT_STREQ(e.texte[3], c.sz);
+    const float nombres[8] = {-1, 2, -3, 4, -5, 7, -6, 8};
+    for (int i = 0; i < 8; i++)
+      EXPECT_EQ(e.nombre[i], nombres[i]) << i;
+    EXPECT_EQ(e.pas, c.sp);
+    EXPECT_EQ(e.rendu, c.sd);
+  }
+  copie(x, x_avant.c_str(), sizeof x);
+  copie(y, y_avant.c_str(), sizeof y);
+  copie(z, z_avant.c_str(), sizeof z);
+  pas = pas_avant, dessin = dessin_avant;
+  t_min = avant.nombre[0], t_max = avant.nombre[1], u_min = avant.nombre[2], u_max = avant.nombre[3];
+  pose_fenetre(avant.nombre[4], avant.nombre[6], avant.nombre[5], avant.nombre[7]);
 }
 
 }  // namespace

@@ -309,10 +309,10 @@ export function ecrit_png_rvb(fichier, rvb) {
 // volutra-script
 // ---------------------------------------------------------------------------
 
-// Runs the tool in the folder on the script's lines; { statut, erreur }.
+// Runs the tool in the folder on the script's lines; { statut, erreur, sortie }.
 export function volutra_script(outil, dossier, lignes, options = []) {
   fs.writeFileSync(path.join(dossier, 'session.txt'), lignes.join('\n') + '\n');
   const r = spawnSync(outil, ['-C', dossier, ...options, 'session.txt'], { encoding: 'utf8', timeout: 300000 });
   if (r.error) throw r.error;
-  return { statut: r.status, erreur: r.stderr };
+  return { statut: r.status, erreur: r.stderr, sortie: r.stdout };
 }

@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import * as c from './commun.mjs';
 import * as ch from './chargement.mjs';
 import { HORS_LIGNE } from './horsligne.mjs';
+import { essais_lien } from './lien.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const depot = path.resolve(ici, '..', '..');
@@ -286,6 +287,7 @@ const ESSAIS = [
   ['instantane', instantane],
   ...ch.CHARGEMENT.map(([n, f]) => [n, (o) => f(o, verifie)]),
   ...HORS_LIGNE.map(([n, f]) => [n, (o) => f(o, verifie)]),
+  ...essais_lien({ verifie, ecart, BARRE, depot }),
 ];
 
 // ---------------------------------------------------------------------------
