@@ -73,31 +73,41 @@
   const CLE_ENTIERS = 'volutra.pixels-entiers';
   entiers.checked = reglage(CLE_ENTIERS) === '1';
 
-  // The canvas's width in device pixels for a frame of l x h CSS px: with
-  // whole pixels the largest multiple of 640 that fits, else (or when not
-  // even 640 fits) the largest 4:3 rectangle of whole device pixels.
-  function largeur(l, h) {
+  // The whole device pixels of a rectangle of the view (CSS px): x, y, l, h.
+  function appareil(x, y, l, h) {
     const r = window.devicePixelRatio || 1;
-    const ld = Math.floor(l * r), hd = Math.floor(h * r);
-    const k = Math.floor(Math.min(ld / L, hd / H));
-    if (entiers.checked && k >= 1) return L * k;
-    return Math.max(4, 4 * Math.floor(Math.min(ld, hd * 4 / 3) / 4));
+    const x0 = Math.ceil(x * r - 1e-6), y0 = Math.ceil(y * r - 1e-6);
+    return [x0, y0, Math.floor((x + l) * r + 1e-6) - x0, Math.floor((y + h) * r + 1e-6) - y0];
   }
 
+  // The canvas's width in device pixels for a frame of l x h of them: with
+  // whole pixels the largest multiple of 640 that fits, else (or when not
+  // even 640 fits) the largest 4:3 rectangle.
+  function largeur(l, h) {
+    const k = Math.floor(Math.min(l / L, h / H));
+    if (entiers.checked && k >= 1) return L * k;
+    return Math.max(4, 4 * Math.floor(Math.min(l, h * 4 / 3) / 4));
+  }
+  const largeur_cadre = () => {
+    const b = cadre.getBoundingClientRect();
+    const a = appareil(b.left, b.top, b.width, b.height);
+    return largeur(a[2], a[3]);
+  };
+
   // The layout that gives the screen the most: the bar under it, or beside
-  // it when the view is wide and the bar fits there whole.
-  // Beside it, the screen's frame is as wide as the screen and the bar has
-  // the rest.
+  // it when the view is wide and the bar fits there whole. Beside it, the
+  // screen's frame is as wide as the screen and the bar has the rest.
   function disposition() {
     const corps = document.body, r = window.devicePixelRatio || 1;
     corps.classList.remove('cote');
     cadre.style.width = '';
-    let l = largeur(cadre.clientWidth, cadre.clientHeight);
+    let l = largeur_cadre();
     if (innerWidth > innerHeight) {
       corps.classList.add('cote');
       const st = getComputedStyle(commandes);
       const barre = parseFloat(st.minWidth) + parseFloat(st.paddingLeft) + parseFloat(st.paddingRight);
-      const lc = largeur(innerWidth - Math.ceil(barre), innerHeight);
+      const a = appareil(0, 0, innerWidth - Math.ceil(barre), innerHeight);
+      const lc = largeur(a[2], a[3]);
       cadre.style.width = lc / r + 'px';
       if (lc >= l * COTE && commandes.scrollHeight <= commandes.clientHeight) {
         l = lc;
@@ -117,19 +127,22 @@
       tourne.hidden = false;
       l = disposition();
     }
-    // Placed on whole device pixels, so that every row and column of the
+    // Centred on whole device pixels, so that every row and column of the
     // screen is cut the same way at every place of the page.
     const b = cadre.getBoundingClientRect();
-    const x = (Math.round(b.left * r) + Math.floor((Math.floor(cadre.clientWidth * r) - l) / 2)) / r - b.left;
-    const y = (Math.round(b.top * r) + Math.floor((Math.floor(cadre.clientHeight * r) - l * 3 / 4) / 2)) / r - b.top;
+    const a = appareil(b.left, b.top, b.width, b.height);
+    const x = a[0] + Math.floor((a[2] - l) / 2), y = a[1] + Math.floor((a[3] - l * 3 / 4) / 2);
     for (const c of [ecran, calque]) {
       c.style.width = l / r + 'px';
       c.style.height = l * 3 / 4 / r + 'px';
-      c.style.left = x + 'px';
-      c.style.top = y + 'px';
+      c.style.left = x / r - b.left + 'px';
+      c.style.top = y / r - b.top + 'px';
     }
   }
   window.addEventListener('resize', cadrage);
+  // The bar grows or shrinks with what it shows (a message, a control shown,
+  // the fonts loaded): the screen takes what it leaves.
+  if (window.ResizeObserver) new ResizeObserver(cadrage).observe(commandes);
   entiers.addEventListener('change', () => {
     reglage(CLE_ENTIERS, entiers.checked ? '1' : '0');
     cadrage();
@@ -160,25 +173,33 @@
   const SANS = [false, false, false, false];
   const cle = (nom) => pousse(['touche', SANS, 0, 0, nom]);
 
-  // A mouse event that a finger made, where the browser makes them.
-  const du_doigt = (e) => e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents;
-  ecoute(cadre, 'mousemove', (e) => {
-    if (du_doigt(e)) return;
-    const [x, y] = pixel(e);
-    pousse(['position', x, y, 0]);
-  });
+  // The mouse, through pointer events for their fractions of a CSS pixel (a
+  // mouse event's are whole): the first button pressed, a change of buttons
+  // anywhere, the last let go, and moves over the screen. A pen hovering
+  // moves the pointer as a mouse does.
   const boutons = (e) => {
-    if (du_doigt(e)) return;
     const [x, y] = pixel(e);
     pousse(['boutons', x, y, e.buttons & 7]);
   };
-  ecoute(cadre, 'mousedown', (e) => {
+  ecoute(cadre, 'pointerdown', (e) => {
+    if (e.pointerType !== 'mouse') return;
     e.preventDefault();
-    if (du_doigt(e)) return;
     ecran.focus({ preventScroll: true });
     boutons(e);
   });
-  ecoute(window, 'mouseup', boutons);
+  ecoute(window, 'pointermove', (e) => {
+    if (e.pointerType === 'mouse' && e.button !== -1) boutons(e);
+  });
+  ecoute(cadre, 'pointermove', (e) => {
+    const survol = e.pointerType === 'pen' && !doigts.has(e.pointerId);
+    if ((e.pointerType !== 'mouse' || e.button !== -1) && !survol) return;
+    const [x, y] = pixel(e);
+    pousse(['position', x, y, 0]);
+  });
+  ecoute(window, 'pointerup', (e) => {
+    if (e.pointerType === 'mouse') boutons(e);
+  });
+  ecoute(cadre, 'mousedown', (e) => e.preventDefault());
   ecoute(cadre, 'contextmenu', (e) => e.preventDefault());
   ecoute(window, 'blur', () => pousse(['focus_perdu', 0, 0, 0]));
 
@@ -304,8 +325,8 @@
     if (doigts.size < 2) geste = null;
     if (doigts.size === 0) en_geste = false;
   };
-  ecoute(cadre, 'pointerup', leve);
-  ecoute(cadre, 'pointercancel', leve);
+  ecoute(window, 'pointerup', leve);
+  ecoute(window, 'pointercancel', leve);
 
   // ---------------------------------------------------------------------
   // The on-screen keyboard

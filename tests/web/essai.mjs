@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import * as c from './commun.mjs';
+import { tactiles } from './tactile.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const depot = path.resolve(ici, '..', '..');
@@ -282,6 +283,7 @@ const ESSAIS = [
   ...ABIMES.map(([cas, f]) => [`abime: ${cas}`, (o) => abime(cas, f, o)]),
   ...FINS.map(([n, l, s]) => [`fin: ${n}`, (o) => fin(n, l, s, o)]),
   ['instantane', instantane],
+  ...tactiles(verifie),
 ];
 
 // ---------------------------------------------------------------------------
