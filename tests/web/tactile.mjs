@@ -368,6 +368,20 @@ async function toucher({ contexte, url, outil }, verifie) {
           'the typing field focused during the entries only', !diff && page.erreurs.length === 0,
           diff || page.erreurs.join('; '));
   verifie('by touch alone: the page never zoomed (visualViewport.scale 1)', echelle === 1, `scale ${echelle}`);
+
+  // The Keyboard control focuses the typing field; a tap on the plot, no
+  // entry field, takes the focus away; a long press opens no menu.
+  const montre = await page.$eval('#clavier', (e) => !e.hidden && e.getBoundingClientRect().width > 0);
+  await page.click('#clavier');
+  const f1 = await focalise(page);
+  await tape_bas(page, s, 250, 200);
+  await tape_haut(page, s);
+  const f2 = await focalise(page);
+  const menu = await page.$eval('#ecran', (e) =>
+    e.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })));
+  verifie('the Keyboard control: shown on a touch screen, it brings the typing field up; a tap elsewhere ' +
+          'puts it away; no menu on the screen', montre && f1 === 'frappe' && f2 !== 'frappe' && !menu,
+          `shown ${montre}, focus ${f1} then ${f2}, context menu ${menu ? 'not ' : ''}prevented`);
 }
 
 // Two fingers on a curve: spread, pinched and moved together, against the
@@ -406,9 +420,23 @@ async function deux_doigts({ contexte, url, outil }, verifie) {
     geste('moved up 1.6 tenths', 80, 80, 300, 250, 300, 250 - 1.6 * 33.6, 'DOWN'),
     geste('moved left 1.2 tenths and down 3.3', 80, 80, 300, 150, 300 - 1.2 * 46.6, 150 + 3.3 * 33.6,
           'RIGHT UP UP UP'));
+  // A pen hovering moves the pointer; its tip is the left button.
+  const stylo = (nom, type, x, y, script) => ({ nom, script, page: async () => {
+    const [cx, cy] = await centre(page, x, y);
+    const b = type === 'mouseMoved' ? {} : { button: 'left', clickCount: 1 };
+    const boutons = type === 'mousePressed' ? 1 : 0;
+    await s.send('Input.dispatchMouseEvent', { type, x: cx, y: cy, pointerType: 'pen', buttons: boutons, ...b });
+    await c.calme(page);
+    return null;
+  } });
+  etapes.push(
+    stylo('a pen hovering over the plot', 'mouseMoved', 137, 291, ['move 137 291']),
+    stylo('a pen hovering over AutoX', 'mouseMoved', 532, 25, ['move 532 25']),
+    stylo('the pen on AutoX', 'mousePressed', 532, 25, ['down']),
+    stylo('the pen lifted', 'mouseReleased', 532, 25, ['up']));
   const diff = await seance(page, outil, etapes);
   const vu = await page.evaluate(() => [visualViewport.scale, scrollX, scrollY]);
-  verifie('two fingers: spread, pinch and moves give the screens of the zoom and arrow keys',
+  verifie('two fingers: spread, pinch and moves give the screens of the zoom and arrow keys; a pen as a mouse',
           !diff && page.erreurs.length === 0, diff || page.erreurs.join('; '));
   verifie('two fingers: the page itself neither zooms nor scrolls', vu[0] === 1 && vu[1] === 0 && vu[2] === 0,
           `scale ${vu[0]}, scroll ${vu[1]}, ${vu[2]}`);
@@ -430,6 +458,8 @@ async function molette({ contexte, url, outil }, verifie) {
     roule('turned back 30 px: less than a notch from where it turned', [-30], null),
     roule('then 80 px more', [-80], 'PGUP')];
   const diff = await seance(page, outil, etapes);
+  const clavier = await page.$eval('#clavier', (e) => e.hidden);
+  verifie('no Keyboard control without a touch screen', clavier, 'shown');
   verifie('the wheel over the screen: Page Up away, Page Down towards, a key a notch',
           !diff && page.erreurs.length === 0, diff || page.erreurs.join('; '));
 }
@@ -459,7 +489,7 @@ export function tactiles(verifie) {
   return [
     ...VUES.map(([n, v]) => [`view: ${n}`, (o) => vue(n, v, verifie, o)]),
     ['touch: curve and torus', (o) => toucher(o, verifie)],
-    ['touch: two fingers', (o) => deux_doigts(o, verifie)],
+    ['touch: two fingers and a pen', (o) => deux_doigts(o, verifie)],
     ['wheel', (o) => molette(o, verifie)],
     ['whole pixels', (o) => pixels_entiers(o, verifie)],
   ];
