@@ -95,13 +95,16 @@
   };
 
   // The layout that gives the screen the most: the bar under it, or beside
-  // it when the view is wide and the bar fits there whole. Beside it, the
+  // it when the view is wide and the bar fits there whole, or when the view
+  // is so short (an on-screen keyboard up) that under it the bar would take
+  // a third of it: beside, it then scrolls within itself. Beside it, the
   // screen's frame is as wide as the screen and the bar has the rest.
   function disposition() {
     const corps = document.body, r = window.devicePixelRatio || 1;
     corps.classList.remove('cote');
     cadre.style.width = '';
     let l = largeur_cadre();
+    const serre = commandes.offsetHeight > innerHeight / 3;
     if (innerWidth > innerHeight) {
       corps.classList.add('cote');
       const st = getComputedStyle(commandes);
@@ -109,7 +112,7 @@
       const a = appareil(0, 0, innerWidth - Math.ceil(barre), innerHeight);
       const lc = largeur(a[2], a[3]);
       cadre.style.width = lc / r + 'px';
-      if (lc >= l * COTE && commandes.scrollHeight <= commandes.clientHeight) {
+      if (lc >= l * COTE && (serre || commandes.scrollHeight <= commandes.clientHeight)) {
         l = lc;
       } else {
         corps.classList.remove('cote');
@@ -318,7 +321,7 @@
       // A tap on an entry field brings the keyboard up, within the tap as
       // browsers ask; any other tap ends the entry, as the program does.
       if (e.type === 'pointerup') {
-        if (champ) sort_clavier(false);
+        if (champ) sort_clavier(false, e);
         else range_clavier();
       }
     }
@@ -346,8 +349,15 @@
     frappe.setSelectionRange(RESTE.length, RESTE.length);
   }
   // again: the field focused once more, for a keyboard dismissed by hand.
-  function sort_clavier(again) {
+  // The field goes where the tap was (e, when given), so that a browser
+  // whose keyboard covers the page keeps that place in sight.
+  function sort_clavier(again, e) {
     if (again && document.activeElement === frappe) frappe.blur();
+    if (e) {
+      const b = cadre.getBoundingClientRect();
+      frappe.style.left = e.clientX - b.left + 'px';
+      frappe.style.top = e.clientY - b.top + 'px';
+    }
     vide();
     frappe.focus({ preventScroll: true });
   }
