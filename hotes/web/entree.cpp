@@ -1,9 +1,13 @@
-// A DOM key into key codes, as the SDL window turns its keys into them.
+// A DOM key into key codes, as the SDL window turns its keys into them, and
+// the panel's entry fields, read off the button table.
 #include "hotes/web/entree.h"
 
 #include <cstring> // strcmp, strlen
 
+#include "app/etat.h"
+#include "fenetre/fenetre.h"
 #include "hotes/commun.h"
+#include "lbfonct/lbfonct.h"
 #include "plateforme/hote.h"
 #include "plateforme/touches.h"
 
@@ -69,4 +73,38 @@ int web_touche(const char* cle, int modifs, unsigned char codes[2]) {
   if (c < 0)
     return 0;
   return un(codes, static_cast<unsigned char>(c));
+}
+
+// ---------------------------------------------------------------------------
+// Entry fields
+// ---------------------------------------------------------------------------
+
+// The buttons of the main panel a press edits (boucle's commande): z(t,u)
+// only in space, or while a numeric entry hides the mode (dimension 1).
+static int champ_principal(int n) {
+  switch (n) {
+    case B_X: case B_Y:
+    case B_XMIN: case B_XMAX: case B_YMIN: case B_YMAX: case B_DIV:
+    case B_TMIN: case B_TMAX: case B_UMIN: case B_UMAX: return 1;
+    case B_Z: return dimension != 2;
+    default: return 0;
+  }
+}
+
+int web_champs(short champs[NB_CHAMPS][4]) {
+  const int nombre = bt[0].x1;
+  const bool principal = nombre == NB_BOUTONS;
+  if (!principal && dimension != 0)
+    return 0;
+  int n = 0;
+  for (int i = 1; i <= nombre && i < 25 && n < NB_CHAMPS; i++) {
+    const elem& e = bt[i];
+    // In the dialog (dimension 0) the one button shown pressed between two
+    // presses is the selected slot.
+    if (principal ? !champ_principal(i) : e.etat == 0)
+      continue;
+    champs[n][0] = e.x1, champs[n][1] = e.y1, champs[n][2] = e.x2, champs[n][3] = e.y2;
+    n++;
+  }
+  return n;
 }

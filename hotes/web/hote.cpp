@@ -1,6 +1,6 @@
-// Host 3, the browser page: the screen drawn into a <canvas> at a whole
-// factor, the page's mouse and keys turned into the driver's state and the
-// key queue, the library kept in the browser's storage (IndexedDB). The
+// Host 3, the browser page: the screen drawn into a <canvas> the page
+// scales, the page's mouse, touch and keys turned into the driver's state and
+// the key queue, the library kept in the browser's storage (IndexedDB). The
 // program keeps its polling loops: a poll hands control back to the browser
 // through Asyncify, about once a display period while the program works,
 // and sleeps until the next DOM event while it waits for the user; a link's
@@ -16,7 +16,9 @@
 
 #include "hotes/commun.h"
 #include "hotes/web/entree.h"
+#include "fenetre/fenetre.h" // bt, the panel shown
 #include "hotes/web/lien.h"
+#include "lbfonct/lbfonct.h" // zone_trace
 #include "plateforme/hote.h"
 
 // ---------------------------------------------------------------------------
@@ -55,6 +57,13 @@ EM_JS(double, web_maintenant, (), { return performance.now(); });
 EM_JS(void, web_fin, (int statut, const char* message), {
   Module.volutra.fin(statut, message ? UTF8ToString(message) : "");
 });
+// Where the page's taps start typing (n rectangles of four shorts) and the
+// plot rectangle that two fingers pan (four ints, or null off the main
+// panel), as the panel shown now has them.
+EM_JS(void, web_zones, (const short* champs, int n, const int* trace), {
+  Module.volutra.zones(HEAP16.slice(champs >> 1, (champs >> 1) + 4 * n),
+                       trace ? HEAP32.slice(trace >> 2, (trace >> 2) + 4) : null);
+});
 // The program starts (1) or ends (0) a piece of work, for the page's measures.
 EM_JS(void, web_travail, (int travail), { Module.volutra.travail(travail); });
 // The folder of the library as it is now into the browser's storage.
@@ -79,6 +88,10 @@ struct etat_web {
   unsigned long sonde_bouton = 0; // sondes at the last press or release
   unsigned char rvb[16][3];       // the palette as last shown
   int px = -1, py = -1, pvisible = -1; // the arrow as last shown
+  short champs[NB_CHAMPS][4];     // the entry fields as last told to the page
+  int nb_champs = -1;             // how many; -1 before the first
+  int trace[4];                   // the plot rectangle as last told
+  int principal = -1;             // whether the main panel was shown
   double t_cede = 0;              // the last turn given to the browser
   pas_horloge horloge;            // when the clock is read at work
 };
@@ -108,6 +121,7 @@ void hote_ouvre() {
   web.ouvert = 1;
   web.ecran_neuf = 1;
   web.pvisible = -1;
+  web.nb_champs = -1;
   web.dessins = ecran_dessins;
 }
 
@@ -126,6 +140,23 @@ void hote_fin(const char* message, int statut) {
 // ---------------------------------------------------------------------------
 // Presenting
 // ---------------------------------------------------------------------------
+
+// The panel's entry fields and plot rectangle, when they changed.
+static void zones() {
+  short champs[NB_CHAMPS][4] = {};
+  const int n = web_champs(champs);
+  const int principal = bt[0].x1 == NB_BOUTONS;
+  const zone z = zone_trace();
+  const int trace[4] = {z.x1, z.y1, z.x2, z.y2};
+  if (n == web.nb_champs && principal == web.principal &&
+      memcmp(champs, web.champs, sizeof champs[0] * static_cast<size_t>(n)) == 0 &&
+      memcmp(trace, web.trace, sizeof trace) == 0)
+    return;
+  memcpy(web.champs, champs, sizeof champs);
+  memcpy(web.trace, trace, sizeof trace);
+  web.nb_champs = n, web.principal = principal;
+  web_zones(&champs[0][0], n, principal ? trace : nullptr);
+}
 
 // The rows where the screen differs from what was shown, and the palette
 // when it changed; then the arrow.
@@ -153,6 +184,7 @@ static void montre() {
   if (v != web.pvisible || (v && (x != web.px || y != web.py)))
     web_fleche(v, x, y);
   web.pvisible = v, web.px = x, web.py = y;
+  zones();
 }
 
 // ---------------------------------------------------------------------------

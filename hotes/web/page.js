@@ -22,6 +22,8 @@
   let fini = false;    // the program has ended
   let statut = null;
   let premier = null;  // resolves at the first screen shown
+  let derniere = 0;    // when the canvas last changed, ms
+  let pointeur = null; // where the arrow was last put, pixels
   const travaux = [];  // the program's pieces of work, start and end in ms
   const premiere_image = new Promise((r) => { premier = r; });
 
@@ -46,25 +48,119 @@
   }
 
   // ---------------------------------------------------------------------
-  // The screen at a whole factor, centred; the pointer to its pixel
+  // The screen as large as the page allows; the pointer to its pixel
   // ---------------------------------------------------------------------
 
+  const commandes = document.getElementById('commandes');
+  const tourne = document.getElementById('tourne');
+  const entiers = document.getElementById('entiers');
+  // Below this scale, held upright, the smallest buttons (20 pixels high)
+  // are under 15 CSS px: too small for a finger. The page asks to turn it.
+  const TOURNE = 0.75;
+  // The bar goes beside the screen (a phone on its side) only when that
+  // makes the screen this much larger than with the bar under it.
+  const COTE = 1.15;
+
+  // The browser's storage of small settings, which a private window or a
+  // page opened from a file may refuse.
+  function reglage(cle, valeur) {
+    try {
+      if (valeur === undefined) return localStorage.getItem(cle);
+      localStorage.setItem(cle, valeur);
+    } catch (e) { /* kept for this visit only */ }
+    return valeur;
+  }
+  const CLE_ENTIERS = 'volutra.pixels-entiers';
+  entiers.checked = reglage(CLE_ENTIERS) === '1';
+
+  // The whole device pixels of a rectangle of the view (CSS px): x, y, l, h.
+  function appareil(x, y, l, h) {
+    const r = window.devicePixelRatio || 1;
+    const x0 = Math.ceil(x * r - 1e-6), y0 = Math.ceil(y * r - 1e-6);
+    return [x0, y0, Math.floor((x + l) * r + 1e-6) - x0, Math.floor((y + h) * r + 1e-6) - y0];
+  }
+
+  // The canvas's width in device pixels for a frame of l x h of them: with
+  // whole pixels the largest multiple of 640 that fits, else (or when not
+  // even 640 fits) the largest 4:3 rectangle.
+  function largeur(l, h) {
+    const k = Math.floor(Math.min(l / L, h / H));
+    if (entiers.checked && k >= 1) return L * k;
+    return Math.max(4, 4 * Math.floor(Math.min(l, h * 4 / 3) / 4));
+  }
+  const largeur_cadre = () => {
+    const b = cadre.getBoundingClientRect();
+    const a = appareil(b.left, b.top, b.width, b.height);
+    return largeur(a[2], a[3]);
+  };
+
+  // The layout that gives the screen the most: the bar under it, or beside
+  // it when the view is wide and the bar fits there whole, or when the view
+  // is so short (an on-screen keyboard up) that under it the bar would take
+  // a third of it: beside, it then scrolls within itself. Beside it, the
+  // screen's frame is as wide as the screen and the bar has the rest.
+  function disposition() {
+    const corps = document.body, r = window.devicePixelRatio || 1;
+    corps.classList.remove('cote');
+    cadre.style.width = '';
+    let l = largeur_cadre();
+    const serre = commandes.offsetHeight > innerHeight / 3;
+    if (innerWidth > innerHeight) {
+      corps.classList.add('cote');
+      const st = getComputedStyle(commandes);
+      const barre = parseFloat(st.minWidth) + parseFloat(st.paddingLeft) + parseFloat(st.paddingRight);
+      const a = appareil(0, 0, innerWidth - Math.ceil(barre), innerHeight);
+      const lc = largeur(a[2], a[3]);
+      cadre.style.width = lc / r + 'px';
+      if (lc >= l * COTE && (serre || commandes.scrollHeight <= commandes.clientHeight)) {
+        l = lc;
+      } else {
+        corps.classList.remove('cote');
+        cadre.style.width = '';
+      }
+    }
+    return l;
+  }
+
   function cadrage() {
-    const l = cadre.clientWidth, h = cadre.clientHeight;
-    const k = Math.max(1, Math.min(Math.floor(l / L), Math.floor(h / H)));
+    const r = window.devicePixelRatio || 1;
+    tourne.hidden = true;
+    let l = disposition();
+    if (innerHeight > innerWidth && l / r < TOURNE * L) {
+      tourne.hidden = false;
+      l = disposition();
+    }
+    // Centred on whole device pixels, so that every row and column of the
+    // screen is cut the same way at every place of the page.
+    const b = cadre.getBoundingClientRect();
+    const a = appareil(b.left, b.top, b.width, b.height);
+    const x = a[0] + Math.floor((a[2] - l) / 2), y = a[1] + Math.floor((a[3] - l * 3 / 4) / 2);
     for (const c of [ecran, calque]) {
-      c.style.width = L * k + 'px';
-      c.style.height = H * k + 'px';
+      c.style.width = l / r + 'px';
+      c.style.height = l * 3 / 4 / r + 'px';
+      c.style.left = x / r - b.left + 'px';
+      c.style.top = y / r - b.top + 'px';
     }
   }
   window.addEventListener('resize', cadrage);
+  // The bar grows or shrinks with what it shows (a message, a control shown,
+  // the fonts loaded): the screen takes what it leaves.
+  if (window.ResizeObserver) new ResizeObserver(cadrage).observe(commandes);
+  entiers.addEventListener('change', () => {
+    reglage(CLE_ENTIERS, entiers.checked ? '1' : '0');
+    cadrage();
+  });
   cadrage();
 
-  // The screen pixel under the event; off the screen, the driver confines it.
-  function pixel(e) {
+  // The screen point under the event, in pixels and their fractions.
+  function point(e) {
     const r = ecran.getBoundingClientRect();
-    return [Math.floor((e.clientX - r.left) * L / r.width),
-            Math.floor((e.clientY - r.top) * H / r.height)];
+    return [(e.clientX - r.left) * L / r.width, (e.clientY - r.top) * H / r.height];
+  }
+  // The screen pixel under it; off the screen, the driver confines it.
+  function pixel(e) {
+    const [x, y] = point(e);
+    return [Math.floor(x), Math.floor(y)];
   }
 
   // ---------------------------------------------------------------------
@@ -77,25 +173,231 @@
     ecoutes.push([cible, sorte, f, options]);
   }
 
-  ecoute(cadre, 'mousemove', (e) => { const [x, y] = pixel(e); pousse(['position', x, y, 0]); });
+  const SANS = [false, false, false, false];
+  const cle = (nom) => pousse(['touche', SANS, 0, 0, nom]);
+
+  // The mouse, through pointer events for their fractions of a CSS pixel (a
+  // mouse event's are whole): the first button pressed, a change of buttons
+  // anywhere, the last let go, and moves over the screen. A pen hovering
+  // moves the pointer as a mouse does.
   const boutons = (e) => {
     const [x, y] = pixel(e);
     pousse(['boutons', x, y, e.buttons & 7]);
   };
-  ecoute(cadre, 'mousedown', (e) => { e.preventDefault(); ecran.focus(); boutons(e); });
-  ecoute(window, 'mouseup', boutons);
+  ecoute(cadre, 'pointerdown', (e) => {
+    if (e.pointerType !== 'mouse') return;
+    e.preventDefault();
+    ecran.focus({ preventScroll: true });
+    boutons(e);
+  });
+  ecoute(window, 'pointermove', (e) => {
+    if (e.pointerType === 'mouse' && e.button !== -1) boutons(e);
+  });
+  ecoute(cadre, 'pointermove', (e) => {
+    const survol = e.pointerType === 'pen' && !doigts.has(e.pointerId);
+    if ((e.pointerType !== 'mouse' || e.button !== -1) && !survol) return;
+    const [x, y] = pixel(e);
+    pousse(['position', x, y, 0]);
+  });
+  ecoute(window, 'pointerup', (e) => {
+    if (e.pointerType === 'mouse') boutons(e);
+  });
+  ecoute(cadre, 'mousedown', (e) => e.preventDefault());
   ecoute(cadre, 'contextmenu', (e) => e.preventDefault());
   ecoute(window, 'blur', () => pousse(['focus_perdu', 0, 0, 0]));
 
   // The page keeps its own keys (F5, F11, F12, Ctrl+R, Ctrl+W, ...): only
-  // the keys the program alone has a use for are kept from the browser.
+  // the keys the program alone has a use for are kept from the browser. A
+  // key an on-screen keyboard sends without a name brings its text through
+  // the typing field's input events.
   ecoute(window, 'keydown', (e) => {
     if (e.target instanceof HTMLInputElement || e.isComposing) return;
+    if (e.key === 'Unidentified' || e.keyCode === 229) return;
     const modifs = [e.ctrlKey, e.altKey, e.getModifierState('AltGraph'), e.metaKey];
     pousse(['touche', modifs, 0, 0, e.key]);
     const navigateur = e.ctrlKey || e.metaKey || /^F[0-9]+$/.test(e.key);
     if (!navigateur) e.preventDefault();
+    if (e.target === frappe && e.key === 'Enter') range_clavier();
   });
+
+  // The wheel over the screen: Page Up turned away, Page Down towards, one
+  // a notch (100 px, 3 lines or a page), as the window has it; a trackpad's
+  // small steps add up. With Ctrl it is the browser's zoom.
+  const CRAN = 100;
+  let roue = 0;  // the turn not yet sent as keys, px
+  ecoute(ecran, 'wheel', (e) => {
+    if (e.ctrlKey) return;
+    e.preventDefault();
+    const d = e.deltaY * (e.deltaMode === 1 ? CRAN / 3 : e.deltaMode === 2 ? CRAN : 1);
+    if (d * roue < 0) roue = 0;  // turned back: the other way from here
+    roue = Math.max(-32 * CRAN, Math.min(32 * CRAN, roue + d));
+    for (; roue <= -CRAN; roue += CRAN) cle('PageUp');
+    for (; roue >= CRAN; roue -= CRAN) cle('PageDown');
+  }, { passive: false });
+
+  // ---------------------------------------------------------------------
+  // Fingers and pens
+  // ---------------------------------------------------------------------
+
+  // A finger or a pen on the screen is the left button there (a pen's
+  // barrel button the right one), held while it stays; moved, it moves the
+  // pointer. A second finger lets the button go and makes a gesture until
+  // every finger is off: the spread zooms, the centre pans, by the keys.
+  let champs = [];   // where a press starts typing: [x1, y1, x2, y2], edges out
+  let trace = null;  // the plot rectangle [x1, y1, x2, y2] on the main panel
+  const doigts = new Map();  // pointerId -> the pointer's last event, while down
+  let appui = null;  // the one pointer pressing: { id, boutons, champ }
+  let geste = null;  // a gesture: spread and centre (screen px) at its last key
+  let en_geste = false;  // a gesture runs until every finger is off
+  const ZOOM = 1.25;  // the zoom keys' factor (boucle.cpp fenetre_touche)
+
+  const dans_champ = (x, y) => champs.some((c) => c[0] < x && x < c[2] && c[1] < y && y < c[3]);
+
+  function deux() {
+    const [a, b] = [...doigts.values()].map(point);
+    return { d: Math.hypot(a[0] - b[0], a[1] - b[1]), x: (a[0] + b[0]) / 2, y: (a[1] + b[1]) / 2 };
+  }
+
+  // Spread out by x1.25 = Page Down (zoom in), in = Page Up; the centre
+  // moved by a tenth of the plot = an arrow, the one that moves the drawing
+  // with the fingers (to the right: Left, which moves the window left).
+  function geste_suit() {
+    if (!geste) return;
+    const g = deux();
+    if (geste.d < 1) geste.d = g.d;
+    if (geste.d >= 1) {
+      for (; g.d >= geste.d * ZOOM; geste.d *= ZOOM) cle('PageDown');
+      for (; g.d <= geste.d / ZOOM; geste.d /= ZOOM) cle('PageUp');
+    }
+    const px = (trace[2] - trace[0]) / 10, py = (trace[3] - trace[1]) / 10;
+    for (; g.x - geste.x >= px; geste.x += px) cle('ArrowLeft');
+    for (; geste.x - g.x >= px; geste.x -= px) cle('ArrowRight');
+    for (; g.y - geste.y >= py; geste.y += py) cle('ArrowUp');
+    for (; geste.y - g.y >= py; geste.y -= py) cle('ArrowDown');
+  }
+
+  function lache(e) {
+    const [x, y] = pixel(e);
+    pousse(['boutons', x, y, 0]);
+    appui = null;
+  }
+
+  ecoute(cadre, 'pointerdown', (e) => {
+    if (e.pointerType === 'mouse') return;
+    e.preventDefault();  // no mouse events after it, no focus moved
+    tactile();
+    doigts.set(e.pointerId, e);
+    if (doigts.size === 2 && !en_geste) {
+      if (appui) lache(doigts.get(appui.id));
+      en_geste = true;
+      geste = trace ? deux() : null;
+    }
+    if (en_geste || appui) return;
+    const [x, y] = pixel(e);
+    appui = { id: e.pointerId, boutons: e.buttons & 7 || 1, champ: dans_champ(x, y) };
+    pousse(['boutons', x, y, appui.boutons]);
+  });
+  ecoute(cadre, 'pointermove', (e) => {
+    if (!doigts.has(e.pointerId)) return;
+    doigts.set(e.pointerId, e);
+    if (en_geste) {
+      if (doigts.size === 2) geste_suit();
+      return;
+    }
+    if (!appui || appui.id !== e.pointerId) return;
+    const [x, y] = pixel(e), b = e.buttons & 7;
+    if (b !== 0 && b !== appui.boutons) {
+      appui.boutons = b;
+      pousse(['boutons', x, y, b]);
+    } else {
+      pousse(['position', x, y, 0]);
+    }
+  });
+  const leve = (e) => {
+    if (!doigts.delete(e.pointerId)) return;
+    if (appui && appui.id === e.pointerId) {
+      const champ = appui.champ;
+      lache(e);
+      // A tap on an entry field brings the keyboard up, within the tap as
+      // browsers ask; any other tap ends the entry, as the program does.
+      if (e.type === 'pointerup') {
+        if (champ) sort_clavier(false, e);
+        else range_clavier();
+      }
+    }
+    if (doigts.size < 2) geste = null;
+    if (doigts.size === 0) en_geste = false;
+  };
+  ecoute(window, 'pointerup', leve);
+  ecoute(window, 'pointercancel', leve);
+
+  // ---------------------------------------------------------------------
+  // The on-screen keyboard
+  // ---------------------------------------------------------------------
+
+  // A typing field out of sight over the screen, focused when an entry
+  // starts so that a touch device brings its keyboard up. Keys with a name
+  // go through keydown, as from a physical keyboard, and are kept from the
+  // field; text without one comes as input and composition events. The
+  // field keeps one space, so that Backspace always has something to take.
+  const frappe = document.getElementById('frappe');
+  const bouton_clavier = document.getElementById('clavier');
+  const RESTE = ' ';
+
+  function vide() {
+    frappe.value = RESTE;
+    frappe.setSelectionRange(RESTE.length, RESTE.length);
+  }
+  // again: the field focused once more, for a keyboard dismissed by hand.
+  // The field goes where the tap was (e, when given), so that a browser
+  // whose keyboard covers the page keeps that place in sight.
+  function sort_clavier(again, e) {
+    if (again && document.activeElement === frappe) frappe.blur();
+    if (e) {
+      const b = cadre.getBoundingClientRect();
+      frappe.style.left = e.clientX - b.left + 'px';
+      frappe.style.top = e.clientY - b.top + 'px';
+    }
+    vide();
+    frappe.focus({ preventScroll: true });
+  }
+  function range_clavier() {
+    if (document.activeElement === frappe) ecran.focus({ preventScroll: true });
+  }
+  function tactile() {
+    bouton_clavier.hidden = false;
+  }
+  if (navigator.maxTouchPoints > 0) tactile();
+
+  // Typed text, each character a key; a line break is Enter, the entry's end.
+  function texte(t) {
+    for (const c of t) {
+      if (c === '\n' || c === '\r') {
+        cle('Enter');
+        range_clavier();
+      } else {
+        pousse(['touche', SANS, 0, 0, c]);
+      }
+    }
+  }
+  ecoute(frappe, 'input', (e) => {
+    if (e.isComposing || e.inputType === 'insertCompositionText') return;
+    switch (e.inputType) {
+      case 'insertText': texte(e.data || ''); break;
+      case 'insertLineBreak': case 'insertParagraph': texte('\n'); break;
+      case 'deleteContentBackward': cle('Backspace'); break;
+      case 'deleteContentForward': cle('Delete'); break;
+      default: break;
+    }
+    vide();
+  });
+  ecoute(frappe, 'compositionend', (e) => {
+    texte(e.data || '');
+    vide();
+  });
+  bouton_clavier.addEventListener('pointerdown', (e) => e.preventDefault());
+  bouton_clavier.addEventListener('mousedown', (e) => e.preventDefault());
+  bouton_clavier.addEventListener('click', () => sort_clavier(true));
 
   // ---------------------------------------------------------------------
   // What the program calls
@@ -125,11 +427,18 @@
         }
       }
       ctx.putImageData(image, 0, 0, 0, y0, L, y1 - y0);
+      derniere = performance.now();
       if (premier) { premier(performance.now()); premier = null; }
     },
     fleche(visible, x, y) {
+      pointeur = [x, y];
       cfl.clearRect(0, 0, L, H);
       if (visible) cfl.putImageData(fleche_image, x, y);
+    },
+    zones(c, t) {
+      champs = [];
+      for (let i = 0; i + 4 <= c.length; i += 4) champs.push([c[i], c[i + 1], c[i + 2], c[i + 3]]);
+      trace = t ? [t[0], t[1], t[2], t[3]] : null;
     },
     evenement(e, cle, taille) {
       const ev = file.shift();
@@ -388,5 +697,8 @@
     dort: () => reveil !== null && file.length === 0,
     // The pieces of work since the last call: plots, framings, surfaces.
     travaux: () => travaux.splice(0, travaux.length),
+    // When the canvas last changed (performance.now()), and the arrow's pixel.
+    derniere_image: () => derniere,
+    pointeur: () => pointeur,
   };
 })();

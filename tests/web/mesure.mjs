@@ -3,13 +3,16 @@
 //   node tests/web/mesure.mjs SITE_DIR VOLUTRA_SCRIPT
 //
 // the first screen after navigation, the 80 x 80 torus in each rendering in
-// the page and in volutra-script, the CPU of an idle tab, and the site's size.
+// the page and in volutra-script, the CPU of an idle tab, the site's size,
+// the share of each tested view the screen fills, and a tap's delay to the
+// first pixel it changes.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import * as c from './commun.mjs';
+import { VUES } from './tactile.mjs';
 
 const FOIS = 5;
 const REPOS_S = 30;
@@ -161,6 +164,87 @@ function tailles(site) {
     return `${n} ${o.length}`;
   });
   console.log(`site: ${parts.join(' + ')} = ${total} bytes (${(total / 1024).toFixed(1)} kB; ${gz} bytes gzipped -9)`);
+  // The whole folder, the guide and its pictures with it.
+  let tout = 0, toutgz = 0, n = 0;
+  const parcourt = (d) => {
+    for (const e of fs.readdirSync(d, { withFileTypes: true })) {
+      const f = path.join(d, e.name);
+      if (e.isDirectory()) { parcourt(f); continue; }
+      const o = fs.readFileSync(f);
+      tout += o.length; toutgz += zlib.gzipSync(o, { level: 9 }).length; n++;
+    }
+  };
+  parcourt(site);
+  console.log(`the whole folder: ${n} files, ${tout} bytes (${(tout / 1024).toFixed(1)} kB; ` +
+              `${toutgz} bytes gzipped -9 file by file)`);
+}
+
+// The share of each tested view the screen fills (its part inside the
+// view), and whether any of it is cut off; any version of the page.
+async function remplissage(navig, url) {
+  const lignes = [];
+  for (const [nom, v] of VUES) {
+    const ctx = await navig.createBrowserContext();
+    const page = await ctx.newPage();
+    await page.setViewport(v);
+    await page.goto(url, { waitUntil: 'load' });
+    await c.premiere(page);
+    await c.calme(page);
+    const g = await page.evaluate(() => {
+      const b = document.getElementById('ecran').getBoundingClientRect();
+      return { x: b.left, y: b.top, l: b.width, h: b.height, vl: innerWidth, vh: innerHeight };
+    });
+    const l = Math.max(0, Math.min(g.x + g.l, g.vl) - Math.max(g.x, 0));
+    const h = Math.max(0, Math.min(g.y + g.h, g.vh) - Math.max(g.y, 0));
+    const coupe = l < g.l - 0.01 || h < g.h - 0.01;
+    lignes.push(`${nom}: ${g.l.toFixed(1)} x ${g.h.toFixed(1)} CSS px, ${(100 * l * h / (g.vl * g.vh)).toFixed(1)} %` +
+                (coupe ? ` (cut off: ${(100 * (1 - l * h / (g.l * g.h))).toFixed(0)} % of the screen outside the view)` : ''));
+    await ctx.close();
+  }
+  console.log(`the screen's share of the view:\n  ${lignes.join('\n  ')}`);
+}
+
+// A tap (phone on its side) and a click (monitor) on AutoX, which the
+// program shows pressed at once: from the input event's time stamp to the
+// first change of the canvas after it.
+async function tape(navig, url) {
+  for (const [nom, v, doigt] of [[VUES[1][0], VUES[1][1], true], [VUES[4][0], VUES[4][1], false]]) {
+    const ctx = await navig.createBrowserContext();
+    const page = await ctx.newPage();
+    await page.setViewport(v);
+    await page.goto(url, { waitUntil: 'load' });
+    await c.premiere(page);
+    await c.calme(page);
+    if (!(await page.evaluate(() => !!window.volutra.derniere_image))) {
+      console.log('(this page tells no time of its canvas changes: no tap measure)');
+      await ctx.close();
+      return;
+    }
+    await page.evaluate(() => {
+      window.appuis = [];
+      document.getElementById('cadre').addEventListener('pointerdown', (e) => window.appuis.push(e.timeStamp), true);
+    });
+    const s = await page.createCDPSession();
+    const [x, y] = await page.$eval('#ecran', (e) => {
+      const b = e.getBoundingClientRect();
+      return [b.left + 532.5 * b.width / 640, b.top + 25.5 * b.height / 480];
+    });
+    const t = [];
+    for (let i = 0; i < FOIS; i++) {
+      if (doigt) await s.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+      else { await page.mouse.move(x, y); await c.calme(page); await page.mouse.down(); }
+      await page.waitForFunction(() => window.volutra.derniere_image() > window.appuis[window.appuis.length - 1],
+                                 { polling: 'raf' });
+      t.push(await page.evaluate(() => window.volutra.derniere_image() - window.appuis[window.appuis.length - 1]));
+      await c.calme(page);
+      if (doigt) await s.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      else await page.mouse.up();
+      await c.calme(page);
+    }
+    console.log(`${doigt ? 'a tap' : 'a click'} on AutoX to the first changed pixel, ${nom}: ` +
+                `median ${ms(mediane(t))} (${liste(t)})`);
+    await ctx.close();
+  }
 }
 
 async function main() {
@@ -177,6 +261,8 @@ async function main() {
   try {
     console.log(`Chromium ${await navig.version()}`);
     await premiere_image(navig, serveur.url);
+    await remplissage(navig, serveur.url);
+    await tape(navig, serveur.url);
     const page = await tore_page(navig, serveur.url);
     const natif = tore_script(outil);
     for (let m = 0; m < RENDUS.length; m++) {
