@@ -237,7 +237,7 @@ static const struct {
      "The program's keys: arrows pan, Page Up and Page Down zoom, Alt+X quits.\n"
      "\n"
      "Exit status: 0 after Quitter, 1 after Alt+X or when no window can be\n"
-     "opened, 2 for bad arguments, 3 when the library file cannot be created.\n"
+     "opened, 2 for bad arguments.\n"
      "The guide: man volutra."},
     {"volutra-script",
      "usage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT\n"
@@ -255,7 +255,7 @@ static const struct {
      "\n"
      "Exit status: 0 at the script's end or after Quitter, 1 after Alt+X, 2 for\n"
      "bad arguments, a script that cannot be read or a PNG that cannot be\n"
-     "written, 3 when the library file cannot be created.\n"
+     "written.\n"
      "The commands: man volutra-script."},
 };
 
