@@ -244,6 +244,7 @@ static const struct {
      "       volutra-script --help | --version",
      "Plays SCRIPT, a file of mouse and keyboard commands (- for standard input),\n"
      "through VOLUTRA without a window, and writes its screen as PNG files.\n"
+     "A script holds 16 MiB and 1000000 commands at most (a click is three).\n"
      "\n"
      "  -C DIR      work in DIR: the library file is DIR/VLT-14.DAT, and SCRIPT and\n"
      "              the PNG files are found from there\n"
@@ -254,8 +255,8 @@ static const struct {
      "  --version   the version\n"
      "\n"
      "Exit status: 0 at the script's end or after Quitter, 1 after Alt+X, 2 for\n"
-     "bad arguments, a script that cannot be read or a PNG that cannot be\n"
-     "written.\n"
+     "bad arguments, a script that cannot be read, is too large or is malformed,\n"
+     "or a PNG that cannot be written.\n"
      "The commands: man volutra-script."},
 };
 

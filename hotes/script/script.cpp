@@ -305,6 +305,10 @@ int script_lit(const char* texte, size_t n, script& s, char* erreur, size_t tail
     size_t utile = longueur > 0 && texte[debut + longueur - 1] == '\r' ? longueur - 1 : longueur;
     if (ligne_lit(l, texte + debut, utile, ligne) < 0)
       return ligne;
+    if (s.commandes.size() > COMMANDES_MAX) {
+      faute(l, "more than %zu commands (a click is three)", COMMANDES_MAX);
+      return ligne;
+    }
     debut += longueur + 1;
   }
   s.attente_fin = l.attente;
