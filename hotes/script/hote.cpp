@@ -30,10 +30,11 @@ void hote_fin(const char* message, int statut) {
   exit(statut);
 }
 
-// A message "volutra-script: ..." built from a format, then the end.
+// A message "volutra-script: ..." built from a format, then the end; a (a
+// name, a path) is escaped, b is the system's reason.
 [[noreturn]] static void echoue(const char* format, const char* a, const char* b = "") {
-  char message[600];
-  snprintf(message, sizeof message, format, a, b);
+  char vu[401], message[600];
+  snprintf(message, sizeof message, format, echappe(a, strlen(a), vu, sizeof vu), b);
   hote_fin(message, STATUT_OUTIL);
 }
 
@@ -42,7 +43,7 @@ static const char* nom_script() { return options.chemin[0] == '-' ? "(standard i
 
 static_assert(SCRIPT_MAX == 16u << 20, "the message of trop_grand gives the bound");
 [[noreturn]] static void trop_grand() {
-  echoue("volutra-script: %.400s is larger than a script may be (16 MiB)", nom_script());
+  echoue("volutra-script: %s is larger than a script may be (16 MiB)", nom_script());
 }
 
 // The whole script into a block of its own (to free), its bytes in *n. A
@@ -54,7 +55,7 @@ static char* lit_tout(const char* chemin, size_t* n) {
   int entree = chemin[0] == '-' && chemin[1] == 0;
   FILE* f = entree ? stdin : fopen(chemin, "rb");
   if (f == nullptr)
-    echoue("volutra-script: cannot open %.400s: %s", chemin, strerror(errno));
+    echoue("volutra-script: cannot open %s: %s", chemin, strerror(errno));
   size_t place = 1u << 16;
   struct stat st;
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -76,14 +77,14 @@ static char* lit_tout(const char* chemin, size_t* n) {
     place = plus;
   }
   if (texte == nullptr)
-    echoue("volutra-script: not enough memory to read %.400s", nom_script());
+    echoue("volutra-script: not enough memory to read %s", nom_script());
   int faute = ferror(f);
   if (!entree)
     fclose(f);
   if (faute || lus > SCRIPT_MAX) {
     free(texte);
     if (faute)
-      echoue("volutra-script: cannot read %.400s", chemin);
+      echoue("volutra-script: cannot read %s", chemin);
     trop_grand();
   }
   *n = lus;
@@ -103,12 +104,13 @@ static void prend_script() {
   } catch (const std::bad_alloc&) {
     free(texte);
     le_script = script();
-    echoue("volutra-script: not enough memory for the commands of %.400s", nom_script());
+    echoue("volutra-script: not enough memory for the commands of %s", nom_script());
   }
   free(texte);
   if (ligne != 0) {
-    char message[600];
-    snprintf(message, sizeof message, "volutra-script: %.300s:%d: %s", nom_script(), ligne, erreur);
+    char vu[301], message[600];
+    snprintf(message, sizeof message, "volutra-script: %s:%d: %s",
+             echappe(nom_script(), strlen(nom_script()), vu, sizeof vu), ligne, erreur);
     hote_fin(message, STATUT_OUTIL);
   }
 }
@@ -118,7 +120,7 @@ void hote_debut(int argc, char** argv) {
   if (statut >= 0)
     hote_fin(nullptr, statut);
   if (options.dossier != nullptr && chdir(options.dossier) != 0)
-    echoue("volutra-script: cannot work in %.400s: %s", options.dossier, strerror(errno));
+    echoue("volutra-script: cannot work in %s: %s", options.dossier, strerror(errno));
   prend_script();
   horaire_debut(rejeu, le_script, options.tenue, PLAFOND, ecran_dessins);
 }
@@ -130,7 +132,7 @@ void hote_fichier_ecrit() {}
 // A snapshot that cannot be written ends the run.
 static void ecrit(const char* fichier) {
   if (png_ecrit(fichier, options.echelle) != 0)
-    echoue("volutra-script: cannot write %.400s", fichier);
+    echoue("volutra-script: cannot write %s", fichier);
 }
 
 // The link to the working state, as Importer would store it into a slot of
@@ -144,7 +146,7 @@ static void ecrit_lien(const commande& c) {
   std::string lien(c.texte.size() + sizeof fragment + 1, '\0');
   if (n == 0 || lien_ecrit(texte, n, fragment, sizeof fragment) == 0 ||
       !lien_adresse(c.texte.c_str(), fragment, &lien[0], lien.size()))
-    echoue("volutra-script: no link could be made for %.400s", c.texte.c_str());
+    echoue("volutra-script: no link could be made for %s", c.texte.c_str());
   printf("%s\n", lien.c_str());
   fflush(stdout);
 }
