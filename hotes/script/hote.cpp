@@ -39,7 +39,9 @@ void hote_fin(const char* message, int statut) {
 }
 
 // The script's name in messages.
-static const char* nom_script() { return options.chemin[0] == '-' ? "(standard input)" : options.chemin; }
+static const char* nom_script() {
+  return options.chemin[0] == '-' ? "(standard input)" : options.chemin;
+}
 
 static_assert(SCRIPT_MAX == 16u << 20, "the message of trop_grand gives the bound");
 [[noreturn]] static void trop_grand() {

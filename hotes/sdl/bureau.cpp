@@ -71,8 +71,8 @@ int bureau_donnees(char* chemin, size_t taille, char* erreur, size_t taille_erre
   if (cree_dossiers(chemin) != 0) {
     char vu[301];
     const int e = errno;
-    snprintf(erreur, taille_erreur, "cannot make %s: %s", echappe(chemin, strlen(chemin), vu, sizeof vu),
-             strerror(e));
+    snprintf(erreur, taille_erreur, "cannot make %s: %s",
+             echappe(chemin, strlen(chemin), vu, sizeof vu), strerror(e));
     return -1;
   }
   return 0;
