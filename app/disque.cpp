@@ -1,7 +1,6 @@
 // The library dialog: its own panel in the button table, its polling loop
 // (select, rename, import, save) and the way back to the main panel, by
 // exporting a slot into the working state or by cancelling.
-#include <cstdio>  // fputs
 #include <cstring>
 
 #include "app/vlt14.h"
@@ -105,18 +104,13 @@ static void choisit(int n, int& num) {
   inverse(bt, static_cast<unsigned char>(n));
 }
 
-// 0 when the library exists but cannot be read: the message has been shown
-// and nothing else has changed.
+// 0 when the library cannot be read, or is missing and cannot be made: the
+// message has been shown and nothing else has changed, and the next opening
+// tries again. Ending here would lose the work on screen.
 static int ouvre() {
-  int lu = charge_bibli();
-  if (lu == BIBLI_ILLISIBLE) {
+  if (charge_bibli() != BIBLI_CHARGEE) {
     message_disque();
     return 0;
-  }
-  if (lu == BIBLI_NON_CREEE) {
-    message_disque();
-    fputs("Abnormal program termination\r\n", stderr);
-    termine(3);
   }
   boutons_disque();
   for (int k = 0; k < NB_DESSINS; k++)

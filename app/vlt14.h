@@ -142,8 +142,9 @@ int charge_bibli();
 // the library may not be replaced (the old file is then left as it was).
 int sauve_bibli();
 // The library dialog; gives the main panel back in bt when it returns. A
-// library that cannot be read shows the disk message and returns at once,
-// the working state and the main panel as they were.
+// library that cannot be read, or made where there is none, shows the disk
+// message and returns at once, the working state and the main panel as they
+// were.
 void disque();
 void boutons_disque();       // the dialog's 22 buttons in bt
 

@@ -1,7 +1,7 @@
 // The rules and texts the hosts share, written once so that the window, the
 // replay and the page cannot drift apart: the hold of a press, the clock's
-// pace, the arrow, typed characters, links to a drawing and the command-line
-// texts.
+// pace, the arrow, typed characters, links to a drawing, untrusted text in
+// messages and the command-line texts.
 #include "hotes/commun.h"
 
 #include <cstdio>  // printf, fprintf
@@ -193,6 +193,51 @@ int lien_adresse(const char* adresse, const char* fragment, char* lien, size_t t
 }
 
 // ---------------------------------------------------------------------------
+// Untrusted text in messages
+// ---------------------------------------------------------------------------
+
+// A terminal takes C0 and C1 controls and DEL for commands (ESC starts the
+// escape sequences); the rest of Unicode it shows.
+static int controle(unsigned long u) { return u < 0x20 || (u >= 0x7F && u < 0xA0); }
+
+const char* echappe(const char* s, size_t n, char* dst, size_t taille) {
+  static const char hex[] = "0123456789ABCDEF";
+  if (taille == 0)
+    return dst;
+  size_t j = 0;
+  for (size_t i = 0; i < n;) {
+    unsigned long u = 0;
+    const size_t k = static_cast<size_t>(utf8_lit(s + i, n - i, &u));
+    // U+FFFD stands for a bad sequence too: only its own three bytes are it.
+    const int utf8 = u != 0xFFFD || (k == 3 && memcmp(s + i, "\xEF\xBF\xBD", 3) == 0);
+    char bout[4 * 4];
+    size_t l = 0;
+    if (utf8 && u == '\\') {
+      bout[l++] = '\\';
+      bout[l++] = '\\';
+    } else if (utf8 && !controle(u)) {
+      memcpy(bout, s + i, k);
+      l = k;
+    } else {
+      for (size_t b = 0; b < k; b++) {
+        const unsigned char c = static_cast<unsigned char>(s[i + b]);
+        bout[l++] = '\\';
+        bout[l++] = 'x';
+        bout[l++] = hex[c >> 4];
+        bout[l++] = hex[c & 15];
+      }
+    }
+    if (j + l >= taille)
+      break;
+    memcpy(dst + j, bout, l);
+    j += l;
+    i += k;
+  }
+  dst[j] = 0;
+  return dst;
+}
+
+// ---------------------------------------------------------------------------
 // Command lines
 // ---------------------------------------------------------------------------
 
@@ -237,13 +282,14 @@ static const struct {
      "The program's keys: arrows pan, Page Up and Page Down zoom, Alt+X quits.\n"
      "\n"
      "Exit status: 0 after Quitter, 1 after Alt+X or when no window can be\n"
-     "opened, 2 for bad arguments, 3 when the library file cannot be created.\n"
+     "opened, 2 for bad arguments.\n"
      "The guide: man volutra."},
     {"volutra-script",
      "usage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT\n"
      "       volutra-script --help | --version",
      "Plays SCRIPT, a file of mouse and keyboard commands (- for standard input),\n"
      "through VOLUTRA without a window, and writes its screen as PNG files.\n"
+     "A script holds 16 MiB and 1000000 commands at most (a click is three).\n"
      "\n"
      "  -C DIR      work in DIR: the library file is DIR/VLT-14.DAT, and SCRIPT and\n"
      "              the PNG files are found from there\n"
@@ -254,8 +300,8 @@ static const struct {
      "  --version   the version\n"
      "\n"
      "Exit status: 0 at the script's end or after Quitter, 1 after Alt+X, 2 for\n"
-     "bad arguments, a script that cannot be read or a PNG that cannot be\n"
-     "written, 3 when the library file cannot be created.\n"
+     "bad arguments, a script that cannot be read, is too large or is malformed,\n"
+     "or a PNG that cannot be written.\n"
      "The commands: man volutra-script."},
 };
 

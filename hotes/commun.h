@@ -1,7 +1,8 @@
 // What the three hosts (window, replay, page) share: the hold of a press
 // and the pace of their polls, the pointer's arrow, the rule that turns a
 // typed character into a code page byte, a link's fragment to and from a
-// library slot's bytes, and the command-line texts.
+// library slot's bytes, untrusted text in messages, and the command-line
+// texts.
 #pragma once
 
 #include <cstddef> // size_t
@@ -96,6 +97,17 @@ const char* lien_faute(int faute);
 // then '#' and the fragment, into lien (taille bytes, NUL-terminated); 0
 // when it does not fit.
 int lien_adresse(const char* adresse, const char* fragment, char* lien, size_t taille);
+
+// ---------------------------------------------------------------------------
+// Untrusted text in messages
+// ---------------------------------------------------------------------------
+
+// The n bytes of s (a script's words, a file or folder name, a path) as a
+// message on a terminal may show them, into dst (taille bytes, NUL-terminated;
+// 4n + 1 hold any s whole): UTF-8 text as it is; each byte of a control
+// character (C0, DEL, C1) or of what is not UTF-8 as \xHH, a backslash as
+// \\. Cut before the first character or escape that does not fit. Returns dst.
+const char* echappe(const char* s, size_t n, char* dst, size_t taille);
 
 // ---------------------------------------------------------------------------
 // Command lines

@@ -1,7 +1,9 @@
 // Files the program reads whole and replaces whole: opened for reading
 // without ever blocking, and replaced through a temporary file of their own,
 // so that the file is always either the old one or the new one, whole, and
-// keeps its mode, its owner and the links that lead to it.
+// keeps its mode, its owner and the links that lead to it. Where the file
+// system keeps no locks, a replacement goes on without its lock: the rename
+// stays atomic, and a cleaner that removed its file could only make it fail.
 #include "plateforme/plateforme.h"
 
 #include "plateforme/hote.h" // hote_fichier_ecrit
@@ -16,11 +18,15 @@
 #include <cstdio>
 #include <cstdlib> // mkstemp
 #include <cstring>
+#include <ctime>   // time
 
 // Temporary files are named after the file they replace, then this, then six
 // characters of mkstemp's own.
 static const char* const SUFFIXE = ".tmp-";
 static const int LIENS_MAX = 40; // links followed at most, as the kernel does
+// Where locks do not exist, a temporary file unchanged for this long (seconds)
+// is taken for what a killed replacement left: a save writes for milliseconds.
+static const long RESTE_AGE = 600;
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -114,9 +120,24 @@ static void droits(int fd, const struct stat* ancien) {
   fchmod(fd, ancien->st_mode & 07777);
 }
 
+// What flock says where the file system keeps no locks at all (a network
+// file system without its lock service, some user-space ones).
+static int sans_verrous(int e) { return e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS; }
+
+// 1 when fd is locked, or when locks do not exist there; 0 when the lock
+// failed otherwise.
+static int verrouille(int fd) {
+  int r;
+  do
+    r = flock(fd, LOCK_EX);
+  while (r != 0 && errno == EINTR);
+  return r == 0 || sans_verrous(errno);
+}
+
 // A temporary file of its own beside the target, locked for as long as it is
 // written: the cleaning of another instance leaves a locked file alone. A
-// file cleaned between its creation and its lock is made again.
+// file cleaned between its creation and its lock is made again; one whose
+// lock failed is removed at once.
 static int temporaire(remplacement& r) {
   for (int essai = 0; essai < 4; essai++) {
     copie(r.temp, r.cible, sizeof r.temp);
@@ -128,7 +149,12 @@ static int temporaire(remplacement& r) {
     if (fd < 0)
       return -1;
     struct stat st;
-    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0)
+    if (!verrouille(fd) || fstat(fd, &st) != 0) {
+      unlink(r.temp);
+      close(fd);
+      return -1;
+    }
+    if (st.st_nlink > 0)
       return fd;
     close(fd);
   }
@@ -159,17 +185,23 @@ int remplace_debut(const char* nom, remplacement& r) {
   return 1;
 }
 
-// The rename comes before the close, while the lock still keeps cleaners
-// away; the folder is synced so that the new name survives a power cut.
+// The close, whose failure may be the first word of a lost write, comes
+// before the rename; a second descriptor keeps the lock (which belongs to
+// the open file, not to one descriptor) until the rename is done, so that
+// cleaners stay away. The folder is synced so that the new name survives a
+// power cut.
 int remplace_fin(remplacement& r) {
   if (r.f == nullptr)
     return 0;
-  int ok = fflush(r.f) == 0 && ferror(r.f) == 0 && fsync(fileno(r.f)) == 0 &&
-           rename(r.temp, r.cible) == 0;
+  int ok = fflush(r.f) == 0 && ferror(r.f) == 0 && fsync(fileno(r.f)) == 0;
+  const int verrou = ok ? dup(fileno(r.f)) : -1;
+  ok = fclose(r.f) == 0 && verrou >= 0 && ok;
+  r.f = nullptr;
+  ok = ok && rename(r.temp, r.cible) == 0;
   if (!ok)
     unlink(r.temp);
-  ok = fclose(r.f) == 0 && ok;
-  r.f = nullptr;
+  if (verrou >= 0)
+    close(verrou);  // the data went through the first close already
   if (ok) {
     char dossier[CHEMIN_MAX];
     dossier_de(r.cible, dossier, sizeof dossier);
@@ -184,7 +216,8 @@ int remplace_fin(remplacement& r) {
 }
 
 // A temporary file whose lock can be taken has no writer any more: its save
-// was killed before its end.
+// was killed before its end. Where locks do not exist, one left unchanged
+// for RESTE_AGE is taken for such a file.
 static void nettoie_un(const char* dossier, const char* entree) {
   char chemin[CHEMIN_MAX];
   if (snprintf(chemin, sizeof chemin, "%s/%s", dossier, entree) >= static_cast<int>(sizeof chemin))
@@ -193,8 +226,11 @@ static void nettoie_un(const char* dossier, const char* entree) {
   if (fd < 0)
     return;
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
-    unlink(chemin);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const int libre = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (libre || (sans_verrous(errno) && time(nullptr) - st.st_mtime > RESTE_AGE))
+      unlink(chemin);
+  }
   close(fd);
 }
 

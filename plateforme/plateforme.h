@@ -149,14 +149,16 @@ struct remplacement {
 // Starts replacing nom: a new temporary file, created exclusively beside the
 // file that nom leads to through its links, with that file's mode and owner.
 // 0 when nom is not a regular file, may not be written by the user, or no
-// temporary file can be made there.
+// temporary file can be made and locked there; where the file system keeps
+// no locks, the file goes unlocked.
 int remplace_debut(const char* nom, remplacement& r);
 // Puts the written content on the disk and in the place of the old file; 1
 // when done. 0 otherwise: the old file is then as it was, the temporary file
 // removed. Either way r is closed.
 int remplace_fin(remplacement& r);
 // Removes the temporary files that replacements of nom killed before their
-// end left behind; never one that a replacement still writes.
+// end left behind; never one that a replacement still holds locked. Where
+// the file system keeps no locks, only those unchanged for ten minutes.
 void remplace_nettoie(const char* nom);
 
 // ---------------------------------------------------------------------------

@@ -4,10 +4,12 @@
 // --version and the links of `link`.
 #include <cerrno>  // errno
 #include <cstdio>  // fprintf, fread, printf, snprintf
-#include <cstdlib> // exit
+#include <cstdlib> // exit, malloc, free
 #include <cstring> // strerror
+#include <new>     // std::bad_alloc
 
-#include <unistd.h> // chdir
+#include <sys/stat.h> // fstat
+#include <unistd.h>   // chdir
 
 #include "app/vlt14.h" // emplacement: the working state as a slot, for a link
 #include "hotes/commun.h"
@@ -28,30 +30,91 @@ void hote_fin(const char* message, int statut) {
   exit(statut);
 }
 
-// A message "volutra-script: ..." built from a format, then the end.
+// A message "volutra-script: ..." built from a format, then the end; a (a
+// name, a path) is escaped, b is the system's reason.
 [[noreturn]] static void echoue(const char* format, const char* a, const char* b = "") {
-  char message[600];
-  snprintf(message, sizeof message, format, a, b);
+  char vu[401], message[600];
+  snprintf(message, sizeof message, format, echappe(a, strlen(a), vu, sizeof vu), b);
   hote_fin(message, STATUT_OUTIL);
 }
 
-// The whole script; a file that cannot be read ends the tool.
-static std::string lit_tout(const char* chemin) {
+// The script's name in messages.
+static const char* nom_script() {
+  return options.chemin[0] == '-' ? "(standard input)" : options.chemin;
+}
+
+static_assert(SCRIPT_MAX == 16u << 20, "the message of trop_grand gives the bound");
+[[noreturn]] static void trop_grand() {
+  echoue("volutra-script: %s is larger than a script may be (16 MiB)", nom_script());
+}
+
+// The whole script into a block of its own (to free), its bytes in *n. A
+// file that cannot be read, or holds more than SCRIPT_MAX bytes, ends the
+// tool. The block grows as the input comes up to one byte over the bound,
+// so that an endless input (a device, a pipe) is stopped there; a file
+// takes its size at once.
+static char* lit_tout(const char* chemin, size_t* n) {
   int entree = chemin[0] == '-' && chemin[1] == 0;
   FILE* f = entree ? stdin : fopen(chemin, "rb");
   if (f == nullptr)
-    echoue("volutra-script: cannot open %.400s: %s", chemin, strerror(errno));
-  std::string texte;
-  char bloc[4096];
-  size_t n;
-  while ((n = fread(bloc, 1, sizeof bloc, f)) > 0)
-    texte.append(bloc, n);
+    echoue("volutra-script: cannot open %s: %s", chemin, strerror(errno));
+  size_t place = 1u << 16;
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<unsigned long long>(st.st_size) > SCRIPT_MAX)
+      trop_grand();
+    place = static_cast<size_t>(st.st_size) + 1;
+  }
+  char* texte = static_cast<char*>(malloc(place));
+  size_t lus = 0;
+  while (texte != nullptr) {
+    lus += fread(texte + lus, 1, place - lus, f);
+    if (lus < place || place > SCRIPT_MAX)
+      break;
+    const size_t plus = place > SCRIPT_MAX / 2 ? SCRIPT_MAX + 1 : 2 * place;
+    char* t = static_cast<char*>(realloc(texte, plus));
+    if (t == nullptr)
+      free(texte);
+    texte = t;
+    place = plus;
+  }
+  if (texte == nullptr)
+    echoue("volutra-script: not enough memory to read %s", nom_script());
   int faute = ferror(f);
   if (!entree)
     fclose(f);
-  if (faute)
-    echoue("volutra-script: cannot read %.400s", chemin);
+  if (faute || lus > SCRIPT_MAX) {
+    free(texte);
+    if (faute)
+      echoue("volutra-script: cannot read %s", chemin);
+    trop_grand();
+  }
+  *n = lus;
   return texte;
+}
+
+// The commands of the script, or the end of the tool with the first fault.
+// Only the commands' containers may throw, and only here: an allocation
+// that fails ends the tool as a fault of the script does.
+static void prend_script() {
+  size_t n = 0;
+  char* texte = lit_tout(options.chemin, &n);
+  char erreur[200];
+  int ligne = 0;
+  try {
+    ligne = script_lit(texte, n, le_script, erreur, sizeof erreur);
+  } catch (const std::bad_alloc&) {
+    free(texte);
+    le_script = script();
+    echoue("volutra-script: not enough memory for the commands of %s", nom_script());
+  }
+  free(texte);
+  if (ligne != 0) {
+    char vu[301], message[600];
+    snprintf(message, sizeof message, "volutra-script: %s:%d: %s",
+             echappe(nom_script(), strlen(nom_script()), vu, sizeof vu), ligne, erreur);
+    hote_fin(message, STATUT_OUTIL);
+  }
 }
 
 void hote_debut(int argc, char** argv) {
@@ -59,16 +122,8 @@ void hote_debut(int argc, char** argv) {
   if (statut >= 0)
     hote_fin(nullptr, statut);
   if (options.dossier != nullptr && chdir(options.dossier) != 0)
-    echoue("volutra-script: cannot work in %.400s: %s", options.dossier, strerror(errno));
-  std::string texte = lit_tout(options.chemin);
-  char erreur[200];
-  int ligne = script_lit(texte.data(), texte.size(), le_script, erreur, sizeof erreur);
-  if (ligne != 0) {
-    const char* nom_script = options.chemin[0] == '-' ? "(standard input)" : options.chemin;
-    char message[600];
-    snprintf(message, sizeof message, "volutra-script: %.300s:%d: %s", nom_script, ligne, erreur);
-    hote_fin(message, STATUT_OUTIL);
-  }
+    echoue("volutra-script: cannot work in %s: %s", options.dossier, strerror(errno));
+  prend_script();
   horaire_debut(rejeu, le_script, options.tenue, PLAFOND, ecran_dessins);
 }
 
@@ -79,7 +134,7 @@ void hote_fichier_ecrit() {}
 // A snapshot that cannot be written ends the run.
 static void ecrit(const char* fichier) {
   if (png_ecrit(fichier, options.echelle) != 0)
-    echoue("volutra-script: cannot write %.400s", fichier);
+    echoue("volutra-script: cannot write %s", fichier);
 }
 
 // The link to the working state, as Importer would store it into a slot of
@@ -93,7 +148,7 @@ static void ecrit_lien(const commande& c) {
   std::string lien(c.texte.size() + sizeof fragment + 1, '\0');
   if (n == 0 || lien_ecrit(texte, n, fragment, sizeof fragment) == 0 ||
       !lien_adresse(c.texte.c_str(), fragment, &lien[0], lien.size()))
-    echoue("volutra-script: no link could be made for %.400s", c.texte.c_str());
+    echoue("volutra-script: no link could be made for %s", c.texte.c_str());
   printf("%s\n", lien.c_str());
   fflush(stdout);
 }

@@ -126,8 +126,9 @@ static int touche_lit(lecture& l, mot m, std::string& codes) {
   }
   unsigned long u = 0;
   int c = static_cast<size_t>(utf8_lit(m.p, m.n, &u)) == m.n ? octet_tape(u) : -1;
+  char vu[120];
   if (c < 0)
-    return faute(l, "unknown key \"%.*s\"", static_cast<int>(m.n), m.p);
+    return faute(l, "unknown key \"%s\"", echappe(m.p, m.n, vu, sizeof vu));
   codes.push_back(static_cast<char>(c));
   return 0;
 }
@@ -197,9 +198,13 @@ static int clic_lit(lecture& l, const std::vector<mot>& m, int ligne) {
 }
 
 // link URL [NAME]: the name a slot's word, 1 to 79 code page 850 characters.
+// The URL goes out on standard output as it is: no control byte in it.
 static int lien_lit(lecture& l, const std::vector<mot>& m, int ligne) {
   if (m.size() < 2 || m.size() > 3)
     return faute(l, "usage: link URL [NAME]");
+  for (size_t i = 0; i < m[1].n; i++)
+    if (static_cast<unsigned char>(m[1].p[i]) < 0x20 || m[1].p[i] == 0x7F)
+      return faute(l, "link: a control character in the URL");
   std::string nom = "VIDE";
   if (m.size() == 3) {
     nom.clear();
@@ -272,7 +277,8 @@ static int mots_lit(lecture& l, const std::vector<mot>& m, int ligne) {
   }
   if (egal(nom, "link"))
     return lien_lit(l, m, ligne);
-  return faute(l, "unknown command \"%.*s\"", static_cast<int>(nom.n), nom.p);
+  char vu[120];
+  return faute(l, "unknown command \"%s\"", echappe(nom.p, nom.n, vu, sizeof vu));
 }
 
 // One line without its end; `type` takes the rest of the line after one blank.
@@ -305,6 +311,10 @@ int script_lit(const char* texte, size_t n, script& s, char* erreur, size_t tail
     size_t utile = longueur > 0 && texte[debut + longueur - 1] == '\r' ? longueur - 1 : longueur;
     if (ligne_lit(l, texte + debut, utile, ligne) < 0)
       return ligne;
+    if (s.commandes.size() > COMMANDES_MAX) {
+      faute(l, "more than %zu commands (a click is three)", COMMANDES_MAX);
+      return ligne;
+    }
     debut += longueur + 1;
   }
   s.attente_fin = l.attente;

@@ -29,11 +29,15 @@ struct script {
 };
 
 const long ATTENTE_MAX = 1000000000L;        // largest N of `wait N`
+const size_t SCRIPT_MAX = 16u << 20;         // bytes of a script at most (16 MiB)
+const size_t COMMANDES_MAX = 1000000;        // commands of a script at most, a click three
 const unsigned long long TENUE = 32;         // default hold H, in polls
 const unsigned long long PLAFOND = 1000000;  // polls after which a command is taken anyway
 
 // Parses the whole text of a script into s. Returns 0, or the number of the
-// first malformed line with a message in erreur (taille bytes at most).
+// first malformed line with a message in erreur (taille bytes at most); the
+// line that takes the commands over COMMANDES_MAX is one. The commands are
+// kept in std containers: an allocation that fails throws std::bad_alloc.
 int script_lit(const char* texte, size_t n, script& s, char* erreur, size_t taille);
 
 // volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT,

@@ -8,7 +8,7 @@
 #include <cstdlib> // getenv
 #include <cstring>
 
-#include "hotes/commun.h" // args_texte
+#include "hotes/commun.h" // args_texte, echappe
 
 int bureau_arguments(int argc, char** argv, options_volutra& o) {
   o = options_volutra();
@@ -69,7 +69,10 @@ int bureau_donnees(char* chemin, size_t taille, char* erreur, size_t taille_erre
     return -1;
   }
   if (cree_dossiers(chemin) != 0) {
-    snprintf(erreur, taille_erreur, "cannot make %.300s: %s", chemin, strerror(errno));
+    char vu[301];
+    const int e = errno;
+    snprintf(erreur, taille_erreur, "cannot make %s: %s",
+             echappe(chemin, strlen(chemin), vu, sizeof vu), strerror(e));
     return -1;
   }
   return 0;

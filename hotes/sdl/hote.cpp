@@ -64,8 +64,10 @@ void hote_fin(const char* message, int statut) {
 
 // A failure of SDL the host cannot go on from.
 [[noreturn]] static void sdl_fatal(const char* quoi) {
-  char message[300];
-  SDL_snprintf(message, sizeof message, "volutra: %s: %s", quoi, SDL_GetError());
+  char message[300], raison[200];
+  const char* e = SDL_GetError();
+  SDL_snprintf(message, sizeof message, "volutra: %s: %s", quoi,
+               echappe(e, SDL_strlen(e), raison, sizeof raison));
   hote_fin(message, 1);
 }
 
@@ -110,8 +112,10 @@ static void va_travailler(const options_volutra& o) {
     d = dossier;
   }
   if (d != nullptr && chdir(d) != 0) {
-    char message[600];
-    SDL_snprintf(message, sizeof message, "volutra: cannot work in %.400s: %s", d, strerror(errno));
+    char message[600], nom[401];
+    const int e = errno;
+    SDL_snprintf(message, sizeof message, "volutra: cannot work in %s: %s",
+                 echappe(d, SDL_strlen(d), nom, sizeof nom), strerror(e));
     hote_fin(message, o.donnees ? 1 : 2);
   }
 }

@@ -1,17 +1,20 @@
 // The library file: the new file's bytes, damaged and short files, the
 // formats of the fields, a round trip; files that cannot be read or written,
 // links, NUL bytes, planted and left-over temporary files, two instances
-// saving at once, and saves killed half-way; one slot read and written
-// alone, and the working state as Importer stores it.
+// saving at once, and saves killed half-way; file systems without locks and
+// a close that fails; one slot read and written alone, and the working
+// state as Importer stores it.
 #include <dirent.h>    // opendir
 #include <fcntl.h>     // open
 #include <gtest/gtest.h>
 #include <sys/file.h>  // flock
 #include <sys/stat.h>  // mkdir, mkfifo, chmod
+#include <sys/time.h>  // utimes
 #include <sys/wait.h>  // waitpid
 #include <unistd.h>    // chdir, symlink, fork
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include "app/vlt14.h"
 #include "lbfonct/lbfonct.h" // pose_fenetre
 #include "tests/app/essai.h"
+#include "tests/app/pannes.h"
 #include "tests/sans_droits.h"
 
 namespace {
@@ -412,6 +416,75 @@ TEST_F(Bibli, LesRestesDesSauvegardesTueesSontNettoyes) {
   EXPECT_EQ(entrees(), (std::vector<std::string>{"VLT-14.DAT", "VLT-14.DAT.tmp-def456",
                                                  "VLT-14.DAT.tmp-ghi789", "VLT-14.DAT.tmp-x",
                                                  "autre.tmp-abc123"}));
+}
+
+// Saves with flock and fclose failing as a test asks.
+struct Pannes : Bibli {
+  void SetUp() override {
+    pannes_remet();
+    Bibli::SetUp();
+  }
+  void TearDown() override {
+    pannes_remet();
+    Bibli::TearDown();
+  }
+};
+
+// Where flock fails: a file system that keeps no locks (ENOLCK, EOPNOTSUPP,
+// ENOSYS) is saved to without them, a signal is waited out, and any other
+// failure fails the save. No temporary file is ever left behind.
+TEST_F(Pannes, UnVerrouQuiEchoue) {
+  const struct {
+    int faute, fois;
+    bool sauve;
+  } cas[] = {
+      {ENOLCK, -1, true}, {EOPNOTSUPP, -1, true}, {ENOSYS, -1, true},
+      {EINTR, 3, true},   {EIO, -1, false},       {EIO, 1, false},
+  };
+  for (const auto& c : cas) {
+    vide_dossier();
+    ecrit("ancien\r\n");
+    ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+    copie(nom[0], "nouveau", sizeof nom[0]);
+    panne_flock = c.faute;
+    panne_flock_fois = c.fois;
+    const int sauve = sauve_bibli();
+    pannes_remet();
+    const std::string apres = lit(FICHIER_BIBLI);
+    ASSERT_TRUE(sauve_bibli());
+    const std::string nouveau = lit(FICHIER_BIBLI);
+    EXPECT_EQ(sauve, c.sauve) << strerror(c.faute) << " " << c.fois;
+    EXPECT_EQ(apres, c.sauve ? nouveau : std::string("ancien\r\n")) << strerror(c.faute);
+    EXPECT_EQ(entrees(), std::vector<std::string>{FICHIER_BIBLI}) << strerror(c.faute);
+  }
+}
+
+// Without locks, a temporary file unchanged for ten minutes is what a killed
+// save left; a younger one may be another instance's, still being written.
+TEST_F(Pannes, SansVerrousLesVieuxRestesSontNettoyes) {
+  std::ofstream("VLT-14.DAT.tmp-vieux1") << "reste";
+  std::ofstream("VLT-14.DAT.tmp-jeune1") << "en cours";
+  const struct timeval il_y_a_11_minutes[2] = {{time(nullptr) - 660, 0}, {time(nullptr) - 660, 0}};
+  ASSERT_EQ(utimes("VLT-14.DAT.tmp-vieux1", il_y_a_11_minutes), 0);
+  panne_flock = ENOLCK;
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE) << "the new library made without locks";
+  EXPECT_EQ(entrees(), (std::vector<std::string>{"VLT-14.DAT", "VLT-14.DAT.tmp-jeune1"}));
+}
+
+// A close that fails once the data were synced, as a network file system
+// may tell of a lost write: the save fails, as the message will say, and
+// the library is the old one.
+TEST_F(Pannes, UneFermetureQuiEchoueLaisseLAncien) {
+  ecrit("ancien\r\n");
+  ASSERT_EQ(charge_bibli(), BIBLI_CHARGEE);
+  copie(nom[0], "nouveau", sizeof nom[0]);
+  panne_fclose = EIO;
+  EXPECT_FALSE(sauve_bibli());
+  EXPECT_EQ(panne_fclose, 0) << "the save closed its file";
+  EXPECT_EQ(lit(FICHIER_BIBLI), "ancien\r\n");
+  EXPECT_EQ(entrees(), std::vector<std::string>{FICHIER_BIBLI});
+  EXPECT_TRUE(sauve_bibli()) << "the next save goes through";
+  EXPECT_EQ(lit(FICHIER_BIBLI).substr(0, 9), "nouveau\r\n");
 }
 
 // The bytes of the library saved with slot 0 named n.

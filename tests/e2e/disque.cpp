@@ -114,15 +114,29 @@ TEST_F(Disque, SauverImpossible) {
   }
 }
 
-TEST_F(Disque, CreationImpossibleTermine) {
+// A folder where the library cannot be made: the message, then the main
+// panel with the working state kept; a later Disque tries again, and Quitter
+// ends the program as usual.
+TEST_F(Disque, CreationImpossibleRendLePanneau) {
+  const std::string formules = "click 300 410\ntype T\nkey ENTER\nclick 570 70\ntype -3\nkey ENTER\n";
+  image attendu = rendu(formules + DISQUE + ANNULER);
   std::string dossier = dossier_bloque(), sortie = dossier_sortie();
   rejeu r = joue_sans_droits(dossier, sortie,
-                             std::string(DISQUE) + "snap " + sortie + "/message.png\nkey ENTER\n");
+                             formules + DISQUE + "snap " + sortie + "/message.png\nkey ENTER\nsnap " +
+                                 sortie + "/panneau.png\n" + DISQUE + "snap " + sortie +
+                                 "/encore.png\nkey ENTER\nclick 65 415\nsnap " + sortie +
+                                 "/apres.png\n");
   SAUTE_SANS_DROITS(r);
-  EXPECT_EQ(r.statut, 3);
-  EXPECT_EQ(r.erreurs, "Abnormal program termination\r\n");
+  EXPECT_EQ(r.statut, 0);
+  EXPECT_EQ(r.erreurs, "");
   image message = instantane(r, "message.png");
   EXPECT_GT(compte(message, 1, 150, 236, 490, 244), 50) << "in the blue of the Disque label";
+  EXPECT_EQ(zone(instantane(r, "panneau.png"), 0, 0, 639, 479), zone(attendu, 0, 0, 639, 479))
+      << "the main panel, x(t)=T and Xmin=-3 kept";
+  EXPECT_EQ(zone(instantane(r, "encore.png"), 0, 0, 639, 479), zone(message, 0, 0, 639, 479))
+      << "the next Disque tries again";
+  EXPECT_FALSE(std::ifstream(sortie + "/apres.png").good()) << "Quitter ended the program";
+  EXPECT_EQ(lit_fichier(dossier + "/VLT-14.DAT"), "") << "no library made";
 }
 
 // A library that exists but cannot be read is never replaced: the message,

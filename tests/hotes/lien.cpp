@@ -196,6 +196,8 @@ TEST_F(Lien, LaCommandeSeLit) {
       {"link a b c", "usage: link URL [NAME]", nullptr},
       {"link a 5€", "link: U+20AC is a control character or not in code page 850", nullptr},
       {"link a x\x7f", "link: U+007F is a control character or not in code page 850", nullptr},
+      {"link a\x1b]0;x\x07 cercle", "link: a control character in the URL", nullptr},
+      {"link a\x7f", "link: a control character in the URL", nullptr},
   };
   for (const auto& c : cas) {
     script s;

@@ -1,18 +1,32 @@
 // volutra-script run whole: bad arguments and malformed lines stop it before
-// the program starts, snapshots and --png are written, standard input is read,
-// and the program's own ending gives the status.
+// the program starts, scripts too large for it stop it in bounded memory,
+// snapshots and --png are written, standard input is read, and the
+// program's own ending gives the status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>     // open
 #include <sys/stat.h>  // stat
-#include <sys/wait.h>  // WEXITSTATUS
+#include <sys/wait.h>  // waitpid, WEXITSTATUS
+#include <unistd.h>    // fork, execv, dup2
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "hotes/script/script.h"  // SCRIPT_MAX, COMMANDES_MAX
 #include "tests/e2e/rejeu.h"
 #include "tests/hotes/essai.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SOUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOUS_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -55,6 +69,123 @@ TEST_F(Outil, LigneMalFormeeAvantToutStatut2) {
   EXPECT_EQ(r.erreurs.find('\n'), r.erreurs.size() - 1) << "one line: " << r.erreurs;
   EXPECT_FALSE(existe(r.dossier + "/avant.png")) << "nothing ran";
   EXPECT_FALSE(existe(r.dossier + "/fin.png"));
+}
+
+// A run whose memory is watched: its status (-1 when killed), its standard
+// error and its peak resident size.
+struct sortie_bornee {
+  int statut = -1;
+  std::string erreurs;
+  long pic_kio = 0;
+};
+
+// volutra-script with args in dossier, standard input from entree when not
+// null, asan added to ASAN_OPTIONS when not null, through borne_memoire:
+// killed once it holds more than plafond_kio, so that a run without bound
+// cannot take the machine with it.
+sortie_bornee lance_borne(const std::string& dossier, std::vector<std::string> args,
+                          const char* entree, long plafond_kio, const char* asan = nullptr) {
+  args.insert(args.begin(), {"borne_memoire", std::to_string(plafond_kio), VOLUTRA_SCRIPT});
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  const char* avant = getenv("ASAN_OPTIONS");
+  const std::string options = std::string(avant != nullptr ? avant : "") + ":" + (asan ? asan : "");
+  const std::string erreurs = dossier + "/erreurs.txt", mesure = dossier + "/mesure.txt";
+  fflush(nullptr);
+  const pid_t p = fork();
+  if (p == 0) {
+    if (chdir(dossier.c_str()) != 0)
+      _exit(126);
+    const int e = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int m = open(mesure.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int i = entree != nullptr ? open(entree, O_RDONLY) : 0;
+    if (e < 0 || m < 0 || i < 0 || dup2(e, 2) < 0 || dup2(m, 1) < 0 || dup2(i, 0) < 0)
+      _exit(126);
+    if (asan != nullptr)
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
+    execv(BORNE_MEMOIRE, argv.data());
+    _exit(127);
+  }
+  int statut = 0;
+  sortie_bornee s;
+  if (p < 0 || waitpid(p, &statut, 0) != p || !WIFEXITED(statut) || WEXITSTATUS(statut) != 0)
+    return s;
+  std::istringstream(lit_fichier(mesure)) >> s.statut >> s.pic_kio;
+  s.erreurs = lit_fichier(erreurs);
+  return s;
+}
+
+// A script over the bound, or an input without end, stops the tool before
+// anything runs: status 2 and one line, the memory bounded by what the
+// bound lets in. A script of the bound itself is played.
+TEST_F(Outil, UnScriptTropGrandStatut2) {
+  const std::string d = lance("").dossier;
+  const long MIO = 1024;  // KiB
+  {
+    std::ofstream grand(d + "/grand.txt", std::ios::binary);
+    for (size_t n = 0; n <= SCRIPT_MAX; n += 3)
+      grand << "up\n";
+    std::ofstream juste(d + "/juste.txt", std::ios::binary);
+    juste << "#" << std::string(SCRIPT_MAX - 2, 'x') << "\n";
+    std::ofstream trop(d + "/commandes.txt", std::ios::binary);
+    for (size_t n = 0; n <= COMMANDES_MAX; n++)
+      trop << "up\n";
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* entree;
+    int statut;
+    std::string message;
+    long plafond_kio;
+  } cas[] = {
+      {{"grand.txt"}, nullptr, 2, "grand.txt is larger than a script may be (16 MiB)", 128 * MIO},
+      {{"-"}, "grand.txt", 2, "(standard input) is larger than a script may be (16 MiB)", 128 * MIO},
+      {{"/dev/zero"}, nullptr, 2, "/dev/zero is larger than a script may be (16 MiB)", 128 * MIO},
+      {{"-"}, "/dev/zero", 2, "(standard input) is larger than a script may be (16 MiB)", 128 * MIO},
+      {{"/dev/urandom"}, nullptr, 2, "/dev/urandom is larger than a script may be (16 MiB)", 128 * MIO},
+      {{"juste.txt"}, nullptr, 0, "", 128 * MIO},
+      // A million commands take about 90 MiB, and the sanitizers hold what
+      // the growing list let go.
+      {{"--hold", "1", "commandes.txt"}, nullptr, 2,
+       "commandes.txt:1000001: more than 1000000 commands (a click is three)", 512 * MIO},
+  };
+  for (const auto& c : cas) {
+    const std::string quoi = c.args.back() + (c.entree ? std::string(" < ") + c.entree : "");
+    sortie_bornee s = lance_borne(d, c.args, c.entree, c.plafond_kio);
+    EXPECT_EQ(s.statut, c.statut) << quoi << ": " << s.erreurs;
+    EXPECT_EQ(s.erreurs, c.message.empty() ? "" : "volutra-script: " + c.message + "\n") << quoi;
+    EXPECT_LT(s.pic_kio, c.plafond_kio) << quoi;
+  }
+}
+
+// An allocation that fails ends the tool as a fault of the script does:
+// under the sanitizers, whose allocator can be told to fail the reader's
+// growth past 1 MiB (it ends the process on a failed new instead of
+// throwing); elsewhere under a limit of the address space too small for a
+// million commands.
+TEST_F(Outil, PasAssezDeMemoireStatut2) {
+  const std::string d = lance("").dossier;
+#ifdef SOUS_ASAN
+  sortie_bornee s = lance_borne(d, {"/dev/zero"}, nullptr, 256 * 1024,
+                                "allocator_may_return_null=1:max_allocation_size_mb=1");
+  EXPECT_EQ(s.statut, 2) << s.erreurs;
+  EXPECT_NE(s.erreurs.find("volutra-script: not enough memory to read /dev/zero\n"), std::string::npos)
+      << s.erreurs;
+#else
+  {
+    std::ofstream trop(d + "/commandes.txt", std::ios::binary);
+    for (size_t n = 0; n < COMMANDES_MAX; n++)
+      trop << "up\n";
+  }
+  const std::string commande = "cd '" + d + "' && ulimit -v 60000 && '" VOLUTRA_SCRIPT
+                               "' --hold 1 commandes.txt 2> erreurs.txt";
+  const int s = std::system(commande.c_str());
+  EXPECT_EQ(WIFEXITED(s) ? WEXITSTATUS(s) : -1, 2);
+  EXPECT_EQ(lit_fichier(d + "/erreurs.txt"),
+            "volutra-script: not enough memory for the commands of commandes.txt\n");
+#endif
 }
 
 TEST_F(Outil, ScriptIntrouvableStatut2) {

@@ -174,3 +174,23 @@ TEST_F(Bureau, AideVersionEtMauvaisArgumentsSansEcran) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder's name with a line end and a terminal escape in it: the message
+// is one line, with both escaped.
+TEST_F(Bureau, UnNomDeDossierEstEchappe) {
+  sortie r = lance("-C '/no/such\n\x1b[0mfolder'");
+  EXPECT_EQ(r.statut, 2);
+  EXPECT_EQ(r.erreurs, "volutra: cannot work in /no/such\\x0A\\x1B[0mfolder: No such file or directory\n");
+}
+
+TEST_F(Environnement, UnCheminDeDonneesEstEchappe) {
+  std::ofstream(racine + "/fichier\x1b]0;x\x07") << "x";
+  setenv("XDG_DATA_HOME", (racine + "/fichier\x1b]0;x\x07").c_str(), 1);
+  std::string erreur;
+  EXPECT_EQ(donnees(erreur), "");
+  EXPECT_EQ(erreur, "cannot make " + racine + "/fichier\\x1B]0;x\\x07/volutra: Not a directory");
+}
+
+}  // namespace
