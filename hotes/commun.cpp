@@ -4,7 +4,8 @@
 // texts.
 #include "hotes/commun.h"
 
-#include <cstdio>  // printf, fprintf
+#include <cstdarg> // va_list
+#include <cstdio>  // printf, fprintf, vsnprintf
 #include <cstring> // strcmp, strchr, memcmp, memcpy
 
 #include "plateforme/hote.h"
@@ -259,12 +260,20 @@ static const struct {
      "The commands: man volutra-script."},
 };
 
-int args_reponse(int programme, int args) {
+int args_refuse(char* faute, const char* format, ...) {
+  va_list a;
+  va_start(a, format);
+  vsnprintf(faute, ARGS_FAUTE, format, a);
+  va_end(a);
+  return ARGS_FAUX;
+}
+
+int args_reponse(int programme, int args, const char* faute) {
   const auto& t = textes[programme == PROGRAMME_SCRIPT ? 1 : 0];
   switch (args) {
     case ARGS_JOUE: return -1;
     case ARGS_AIDE: printf("%s\n\n%s\n", t.usage, t.aide); return 0;
     case ARGS_VERSION: printf("%s %s\n", t.nom, VERSION); return 0;
-    default: fprintf(stderr, "%s\n", t.usage); return 2;
+    default: fprintf(stderr, "%s: %s\n%s\n", t.nom, faute, t.usage); return 2;
   }
 }

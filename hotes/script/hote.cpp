@@ -55,7 +55,8 @@ static std::string lit_tout(const char* chemin) {
 }
 
 void hote_debut(int argc, char** argv) {
-  const int statut = args_reponse(PROGRAMME_SCRIPT, script_arguments(argc, argv, options));
+  const int args = script_arguments(argc, argv, options);
+  const int statut = args_reponse(PROGRAMME_SCRIPT, args, options.faute);
   if (statut >= 0)
     hote_fin(nullptr, statut);
   if (options.dossier != nullptr && chdir(options.dossier) != 0)

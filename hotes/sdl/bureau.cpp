@@ -16,15 +16,26 @@ int bureau_arguments(int argc, char** argv, options_volutra& o) {
     return args_texte(argc, argv);
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
-    if (strcmp(a, "-C") == 0 && o.dossier == nullptr && i + 1 < argc && argv[i + 1][0] != 0)
+    if (strcmp(a, "-C") == 0) {
+      if (o.dossier != nullptr)
+        return args_refuse(o.faute, "option '-C' given twice");
+      if (i + 1 >= argc || argv[i + 1][0] == 0)
+        return args_refuse(o.faute, "option '-C' needs a folder");
       o.dossier = argv[++i];
-    else if (strcmp(a, "--user-data") == 0 && !o.donnees)
+    } else if (strcmp(a, "--user-data") == 0) {
+      if (o.donnees)
+        return args_refuse(o.faute, "option '--user-data' given twice");
       o.donnees = 1;
-    else
-      return ARGS_FAUX;
+    } else if (a[0] == '-' && a[1] != 0) {
+      return args_refuse(o.faute, "unknown option '%.80s'", a);
+    } else {
+      return args_refuse(o.faute, "unexpected argument '%.80s' (volutra reads no file)", a);
+    }
   }
   // Two folders to work in is one too many.
-  return o.dossier != nullptr && o.donnees ? ARGS_FAUX : ARGS_JOUE;
+  if (o.dossier != nullptr && o.donnees)
+    return args_refuse(o.faute, "options '-C' and '--user-data' cannot go together");
+  return ARGS_JOUE;
 }
 
 // Every folder of the absolute path p made, from the root down.

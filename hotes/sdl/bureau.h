@@ -12,6 +12,7 @@
 struct options_volutra {
   const char* dossier = nullptr;  // -C DIR, the folder to work in
   int donnees = 0;                // --user-data: the user's data folder
+  char faute[ARGS_FAUTE] = "";    // for ARGS_FAUX, the argument at fault and why
 };
 
 // Reads the command line into o: one of ARGS_* (hotes/commun.h).

@@ -119,7 +119,8 @@ static void va_travailler(const options_volutra& o) {
 // The help and the version need no display; the program itself needs one.
 void hote_debut(int argc, char** argv) {
   options_volutra o;
-  const int statut = args_reponse(PROGRAMME_VOLUTRA, bureau_arguments(argc, argv, o));
+  const int args = bureau_arguments(argc, argv, o);
+  const int statut = args_reponse(PROGRAMME_VOLUTRA, args, o.faute);
   if (statut >= 0)
     hote_fin(nullptr, statut);
   va_travailler(o);

@@ -166,11 +166,45 @@ TEST_F(Bureau, AideVersionEtMauvaisArgumentsSansEcran) {
     sortie r = lance(mauvais);
     EXPECT_EQ(r.statut, 2) << mauvais;
     EXPECT_EQ(r.texte, "") << mauvais;
-    EXPECT_EQ(r.erreurs.rfind("usage: volutra", 0), 0u) << mauvais << ": " << r.erreurs;
+    // The usage comes after the line that names the argument.
+    EXPECT_EQ(r.erreurs.find("\nusage: volutra"), r.erreurs.find('\n')) << mauvais << ": " << r.erreurs;
   }
   sortie absent = lance("-C /no/such/folder");
   EXPECT_EQ(absent.statut, 2);
   EXPECT_NE(absent.erreurs.find("cannot work in /no/such/folder"), std::string::npos) << absent.erreurs;
+}
+
+// Each bad command line says which argument is at fault, then gives the usage.
+TEST_F(Bureau, ChaqueMauvaisArgumentEstNomme) {
+  const struct {
+    const char* arguments;
+    const char* ligne;
+  } cas[] = {
+      {"--bogus", "volutra: unknown option '--bogus'"},
+      {"-x -C .", "volutra: unknown option '-x'"},
+      {"plot.txt", "volutra: unexpected argument 'plot.txt' (volutra reads no file)"},
+      {"-", "volutra: unexpected argument '-' (volutra reads no file)"},
+      {"''", "volutra: unexpected argument '' (volutra reads no file)"},
+      {"-C", "volutra: option '-C' needs a folder"},
+      {"-C ''", "volutra: option '-C' needs a folder"},
+      {"-C a -C b", "volutra: option '-C' given twice"},
+      {"--user-data --user-data", "volutra: option '--user-data' given twice"},
+      {"-C . --user-data", "volutra: options '-C' and '--user-data' cannot go together"},
+      {"--user-data -C .", "volutra: options '-C' and '--user-data' cannot go together"},
+  };
+  for (const auto& c : cas) {
+    sortie r = lance(c.arguments);
+    EXPECT_EQ(r.statut, 2) << c.arguments;
+    EXPECT_EQ(r.texte, "") << c.arguments;
+    EXPECT_EQ(r.erreurs, std::string(c.ligne) +
+                             "\nusage: volutra [-C DIR | --user-data]\n"
+                             "       volutra --help | --version\n")
+        << c.arguments;
+  }
+  sortie long_ = lance("--" + std::string(3000, 'b'));
+  EXPECT_EQ(long_.statut, 2);
+  EXPECT_EQ(long_.erreurs.find('\n'), std::string("volutra: unknown option '--").size() + 78 + 1)
+      << "a long argument is cut to 80 characters: " << long_.erreurs.substr(0, 200);
 }
 
 }  // namespace
