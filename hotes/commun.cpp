@@ -4,7 +4,8 @@
 // messages and the command-line texts.
 #include "hotes/commun.h"
 
-#include <cstdio>  // printf, fprintf
+#include <cstdarg> // va_list
+#include <cstdio>  // printf, fprintf, vsnprintf
 #include <cstring> // strcmp, strchr, memcmp, memcpy
 
 #include "plateforme/hote.h"
@@ -269,12 +270,16 @@ static const struct {
      "  -C DIR       work in DIR: the library file is DIR/VLT-14.DAT, and the\n"
      "               snapshots are written there (the current directory without it)\n"
      "  --user-data  work in $XDG_DATA_HOME/volutra (~/.local/share/volutra),\n"
-     "               made if missing, as the desktop menu starts it\n"
+     "               made if missing, as the desktop menu starts it; snapshots\n"
+     "               then go to VOLUTRA in the pictures folder (XDG_PICTURES_DIR\n"
+     "               of ~/.config/user-dirs.dirs, else ~/Pictures), made on the\n"
+     "               first one\n"
      "  --help       this text\n"
      "  --version    the version\n"
      "\n"
      "Keys of the window, never seen by the program:\n"
-     "  F12              a PNG snapshot of the screen, volutra-YYYYMMDD-HHMMSS.png\n"
+     "  F12              a PNG snapshot of the screen, volutra-YYYYMMDD-HHMMSS.png,\n"
+     "                   named in the window's title for a few seconds\n"
      "  F11, Alt+Enter   full screen, or back to the window\n"
      "  F9               the screen filling the window at the largest scale that\n"
      "                   fits, or back to the largest whole factor (the default)\n"
@@ -305,12 +310,24 @@ static const struct {
      "The commands: man volutra-script."},
 };
 
-int args_reponse(int programme, int args) {
+int args_refuse(char* faute, const char* format, ...) {
+  va_list a;
+  va_start(a, format);
+  vsnprintf(faute, ARGS_FAUTE, format, a);
+  va_end(a);
+  return ARGS_FAUX;
+}
+
+int args_reponse(int programme, int args, const char* faute) {
   const auto& t = textes[programme == PROGRAMME_SCRIPT ? 1 : 0];
   switch (args) {
     case ARGS_JOUE: return -1;
     case ARGS_AIDE: printf("%s\n\n%s\n", t.usage, t.aide); return 0;
     case ARGS_VERSION: printf("%s %s\n", t.nom, VERSION); return 0;
-    default: fprintf(stderr, "%s\n", t.usage); return 2;
+    default: break;
   }
+  // The fault quotes the argument as typed: escaped, as every message.
+  char vu[4 * ARGS_FAUTE + 1];
+  fprintf(stderr, "%s: %s\n%s\n", t.nom, echappe(faute, strlen(faute), vu, sizeof vu), t.usage);
+  return 2;
 }

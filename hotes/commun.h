@@ -125,8 +125,13 @@ enum { ARGS_FAUX = -1, ARGS_JOUE = 0, ARGS_AIDE = 1, ARGS_VERSION = 2 };
 // ARGS_AIDE or ARGS_VERSION when the line holds --help or --version (the
 // first of them), ARGS_JOUE otherwise.
 int args_texte(int argc, char** argv);
+// Bytes of the line that says why a command line is refused.
+const size_t ARGS_FAUTE = 200;
+// That line, naming the argument, written into faute (ARGS_FAUTE bytes) as
+// printf writes; returns ARGS_FAUX, for a reader of the command line.
+int args_refuse(char* faute, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The answer to what the command line asked (args, one of ARGS_*) of the
 // program: -1 for a run; else the help or the version written on standard
-// output (status 0), or the usage on standard error (status 2), and the
-// status the host ends with.
-int args_reponse(int programme, int args);
+// output (status 0), or faute (why ARGS_FAUX) and the usage on standard
+// error (status 2), and the status the host ends with.
+int args_reponse(int programme, int args, const char* faute);

@@ -2,10 +2,12 @@
 # Installs the Debian packages VOLUTRA builds and tests with, only those that
 # are missing: directly when run as root, through sudo otherwise.
 set -e
-# cmark-gfm turns the guide into HTML at build time.
+# cmark-gfm turns the guide into HTML at build time; dpkg-dev (its
+# dpkg-shlibdeps), lintian and appstream make and check the Debian package.
 paquets="cmake g++ make pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 desktop-file-utils xvfb xdotool x11-utils \
-console-setup-linux hershey-fonts-data libgtest-dev cmark-gfm"
+console-setup-linux hershey-fonts-data libgtest-dev cmark-gfm \
+dpkg-dev lintian appstream"
 # The browser page adds Emscripten (and the acorn its optimizer needs),
 # Chromium and npm for its tests.
 # A Node.js and npm of another origin than Debian's are kept.

@@ -2,7 +2,8 @@
 # Installs what is missing, builds VOLUTRA with AddressSanitizer and
 # UndefinedBehaviorSanitizer (warnings are errors) and runs every test; then
 # links everything once more under g++'s LTO, which fails on a type two files
-# define differently; then builds the browser page and tests it in headless
+# define differently; then, where dpkg-deb exists, makes both Debian packages
+# and checks them; then builds the browser page and tests it in headless
 # Chromium.
 set -e
 cd "$(dirname "$0")/.."
@@ -58,6 +59,16 @@ fi
 echo "Every program and test binary linked under LTO (VOLUTRA_ODR)"
 CC=gcc CXX=g++ cmake -S . -B build-odr -DCMAKE_BUILD_TYPE=None -DVOLUTRA_ODR=ON >/dev/null
 cmake --build build-odr -j "$(nproc)" >/dev/null
+
+# Then the Debian packages, with the window and without: their files, control,
+# lintian's verdict, and the extracted volutra-script drawing as the tested one.
+if command -v dpkg-deb >/dev/null; then
+  echo "The Debian packages (scripts/paquet.sh)"
+  sh scripts/paquet.sh >/dev/null
+  sh tests/paquet/verifie.sh build-paquet build-test/volutra-script
+  sh scripts/paquet.sh --no-window >/dev/null
+  sh tests/paquet/verifie.sh build-paquet-script build-test/volutra-script
+fi
 
 # Then the browser page: built with Emscripten, and driven in headless
 # Chromium against the native replay tool on the same input.

@@ -118,7 +118,8 @@ static void prend_script() {
 }
 
 void hote_debut(int argc, char** argv) {
-  const int statut = args_reponse(PROGRAMME_SCRIPT, script_arguments(argc, argv, options));
+  const int args = script_arguments(argc, argv, options);
+  const int statut = args_reponse(PROGRAMME_SCRIPT, args, options.faute);
   if (statut >= 0)
     hote_fin(nullptr, statut);
   if (options.dossier != nullptr && chdir(options.dossier) != 0)

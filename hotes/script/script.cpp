@@ -334,10 +334,18 @@ static int tenue_lit(const char* t, unsigned long long* v) {
   return 0;
 }
 
-// The value after option i, which must be there and not be empty.
-static const char* valeur(int argc, char** argv, int& i) {
-  if (i + 1 >= argc || argv[i + 1][0] == 0)
+// The value after option i, which must be there and not be empty; nullptr,
+// with why in o.faute, when it is not, or when the option came before (deja).
+static const char* valeur(options_script& o, int argc, char** argv, int& i, int deja,
+                          const char* quoi) {
+  if (deja) {
+    args_refuse(o.faute, "option '%s' given twice", argv[i]);
     return nullptr;
+  }
+  if (i + 1 >= argc || argv[i + 1][0] == 0) {
+    args_refuse(o.faute, "option '%s' needs %s", argv[i], quoi);
+    return nullptr;
+  }
   return argv[++i];
 }
 
@@ -348,31 +356,42 @@ int script_arguments(int argc, char** argv, options_script& o) {
   int tenue = 0, echelle = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
-    if (strcmp(a, "--hold") == 0 && !tenue) {
-      tenue = 1;
-      const char* v = valeur(argc, argv, i);
-      if (v == nullptr || tenue_lit(v, &o.tenue) < 0)
+    if (strcmp(a, "--hold") == 0) {
+      const char* v = valeur(o, argc, argv, i, tenue++, "a number of polls");
+      if (v == nullptr)
         return ARGS_FAUX;
-    } else if (strcmp(a, "--scale") == 0 && !echelle) {
-      echelle = 1;
-      const char* v = valeur(argc, argv, i);
+      if (tenue_lit(v, &o.tenue) < 0)
+        return args_refuse(o.faute, "option '--hold' takes a number from 1 to %llu, not '%.40s'",
+                           PLAFOND, v);
+    } else if (strcmp(a, "--scale") == 0) {
+      const char* v = valeur(o, argc, argv, i, echelle++, "a factor");
       long n = 0;
-      if (v == nullptr || !entier({v, strlen(v)}, 1, PNG_ECHELLE_MAX, &n))
+      if (v == nullptr)
         return ARGS_FAUX;
+      if (!entier({v, strlen(v)}, 1, PNG_ECHELLE_MAX, &n))
+        return args_refuse(o.faute, "option '--scale' takes a number from 1 to %d, not '%.40s'",
+                           PNG_ECHELLE_MAX, v);
       o.echelle = static_cast<int>(n);
-    } else if (strcmp(a, "--png") == 0 && o.png == nullptr) {
-      if ((o.png = valeur(argc, argv, i)) == nullptr)
+    } else if (strcmp(a, "--png") == 0) {
+      if ((o.png = valeur(o, argc, argv, i, o.png != nullptr, "a file name")) == nullptr)
         return ARGS_FAUX;
-    } else if (strcmp(a, "-C") == 0 && o.dossier == nullptr) {
-      if ((o.dossier = valeur(argc, argv, i)) == nullptr)
+    } else if (strcmp(a, "-C") == 0) {
+      if ((o.dossier = valeur(o, argc, argv, i, o.dossier != nullptr, "a folder")) == nullptr)
         return ARGS_FAUX;
-    } else if ((a[0] != '-' || strcmp(a, "-") == 0) && a[0] != 0 && o.chemin == nullptr) {
-      o.chemin = a;
+    } else if (a[0] == '-' && a[1] != 0) {
+      return args_refuse(o.faute, "unknown option '%.80s'", a);
+    } else if (a[0] == 0) {
+      return args_refuse(o.faute, "an empty argument where SCRIPT was awaited");
+    } else if (o.chemin != nullptr) {
+      return args_refuse(o.faute, "unexpected argument '%.80s' after the SCRIPT '%.80s'", a,
+                         o.chemin);
     } else {
-      return ARGS_FAUX;
+      o.chemin = a;
     }
   }
-  return o.chemin != nullptr ? ARGS_JOUE : ARGS_FAUX;
+  if (o.chemin == nullptr)
+    return args_refuse(o.faute, "no SCRIPT given (- for standard input)");
+  return ARGS_JOUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "hotes/commun.h" // ARGS_FAUTE
+
 // ---------------------------------------------------------------------------
 // Scripts
 // ---------------------------------------------------------------------------
@@ -48,6 +50,7 @@ struct options_script {
   const char* chemin = nullptr;   // SCRIPT, "-" for standard input
   const char* dossier = nullptr;  // -C DIR, the folder to work in
   int echelle = 1;                // --scale N, 1 to PNG_ECHELLE_MAX
+  char faute[ARGS_FAUTE] = "";    // for ARGS_FAUX, the argument at fault and why
 };
 
 // Reads the tool's arguments into o: one of ARGS_*.

@@ -25,6 +25,9 @@ const Uint64 POMPE_MS = 2;
 // Colour indices of the arrow beyond the palette's 16.
 const unsigned char NOIR = 16, BLANC = 17;
 
+// How long a snapshot's name stays in the window's title (ms).
+const Uint64 ANNONCE_MS = 4000;
+
 // Everything the host holds; a window closed puts it all back.
 struct etat_hote {
   SDL_Window* fenetre = nullptr;
@@ -43,8 +46,11 @@ struct etat_hote {
   Uint64 t_montre = 0;            // the last present
   Uint64 t_pompe = 0;             // the last reading of events at work
   pas_horloge horloge;            // when the clock is read at work
+  int annonce = 0;                // the title names a snapshot ...
+  Uint64 t_annonce = 0;           // ... since then
 };
 static etat_hote sdl;
+static int vers_images = 0;       // --user-data: the snapshots go to the pictures folder
 static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
 // Sleeps and presents since the process started, for tests.
 static unsigned long attentes = 0, images = 0;
@@ -110,6 +116,7 @@ static void va_travailler(const options_volutra& o) {
       hote_fin(message, 1);
     }
     d = dossier;
+    vers_images = 1;
   }
   if (d != nullptr && chdir(d) != 0) {
     char message[600], nom[401];
@@ -123,7 +130,8 @@ static void va_travailler(const options_volutra& o) {
 // The help and the version need no display; the program itself needs one.
 void hote_debut(int argc, char** argv) {
   options_volutra o;
-  const int statut = args_reponse(PROGRAMME_VOLUTRA, bureau_arguments(argc, argv, o));
+  const int args = bureau_arguments(argc, argv, o);
+  const int statut = args_reponse(PROGRAMME_VOLUTRA, args, o.faute);
   if (statut >= 0)
     hote_fin(nullptr, statut);
   va_travailler(o);
@@ -389,23 +397,60 @@ static void fenetre_change(Uint8 quoi) {
   }
 }
 
-// F12: the screen as it is now into a new file of the working folder.
-static void instantane() {
+// The title names a snapshot, or why none was written, for ANNONCE_MS.
+static void annonce(int ok, const char* quoi, const char* dossier) {
+  char titre[600];
+  bureau_annonce(ok, quoi, dossier, titre, sizeof titre);
+  SDL_SetWindowTitle(sdl.fenetre, titre);
+  sdl.annonce = 1;
+  sdl.t_annonce = SDL_GetTicks64();
+}
+
+// The title back once a notice has had its time, the clock being t.
+static void titre_rendu(Uint64 t) {
+  if (sdl.annonce && t - sdl.t_annonce >= ANNONCE_MS) {
+    SDL_SetWindowTitle(sdl.fenetre, TITRE);
+    sdl.annonce = 0;
+  }
+}
+
+// A snapshot into a new file, named by bureau_nom with this extension and
+// made by cree (0; PNG_EXISTE when the name is taken, the next one then
+// tried; -1 with errno): in the pictures folder under --user-data, in the
+// working folder otherwise. Its path goes to standard error, its name to
+// the title for a while. F12 calls it for the PNG.
+static void instantane(const char* extension, int (*cree)(const char* chemin)) {
   time_t maintenant = time(nullptr);
   tm t;
   if (localtime_r(&maintenant, &t) == nullptr)
     return;
-  char nom[64];
+  char dossier[4096], erreur[400];
+  if (vers_images && bureau_images(dossier, sizeof dossier, erreur, sizeof erreur) != 0) {
+    fprintf(stderr, "volutra: no folder for the snapshot: %s\n", erreur);
+    annonce(0, erreur, nullptr);
+    return;
+  }
+  char nom[64], chemin[4096 + sizeof nom];
   int r = PNG_EXISTE;
   for (int n = 1; n <= 1000 && r == PNG_EXISTE; n++) {
-    bureau_nom(t, n, nom, sizeof nom);
-    r = png_cree(nom, 1);
+    bureau_nom(t, n, nom, sizeof nom, extension);
+    snprintf(chemin, sizeof chemin, "%s%s%s", vers_images ? dossier : "", vers_images ? "/" : "",
+             nom);
+    r = cree(chemin);
   }
-  if (r == 0)
-    fprintf(stderr, "volutra: snapshot %s\n", nom);
-  else
-    fprintf(stderr, "volutra: cannot write the snapshot %s: %s\n", nom, strerror(errno));
+  if (r == 0) {
+    char vu[1024];
+    fprintf(stderr, "volutra: snapshot %s\n", echappe(chemin, strlen(chemin), vu, sizeof vu));
+    annonce(1, nom, vers_images ? dossier : nullptr);
+  } else {
+    const char* pourquoi = strerror(errno);
+    fprintf(stderr, "volutra: cannot write the snapshot %s: %s\n", chemin, pourquoi);
+    annonce(0, pourquoi, nullptr);
+  }
 }
+
+// F12's file: the screen as it is now, at its own size.
+static int png_neuf(const char* chemin) { return png_cree(chemin, 1); }
 
 // F11 or Alt+Enter: the desktop's whole display, or the window as it was.
 static void bascule() {
@@ -429,7 +474,7 @@ static int traite(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT)
     fenetre_change(e.window.event);
   for (; sdl.entree.instantanes > 0; sdl.entree.instantanes--)
-    instantane();
+    instantane(".png", png_neuf);
   for (; sdl.entree.bascules > 0; sdl.entree.bascules--)
     bascule();
   for (; sdl.entree.remplissages > 0; sdl.entree.remplissages--)
@@ -460,6 +505,7 @@ static void sonde_travail() {
     return;
   const Uint64 t = SDL_GetTicks64();
   horloge_lue(sdl.horloge, static_cast<double>(t));
+  titre_rendu(t);
   if (t - sdl.t_pompe >= POMPE_MS && entree_libre(sdl.entree)) {
     sdl.t_pompe = t;
     pompe();
@@ -494,9 +540,18 @@ static void sonde_attente(int fini) {
     montre();
   Sint32 ms = attente_ms(au_travail, entree_libre(sdl.entree), sdl.calmes, a_montrer(),
                          SDL_GetTicks64() - sdl.t_montre, sdl.periode);
+  // A sleep ends in time to take a notice out of the title.
+  if (sdl.annonce) {
+    const Uint64 t = SDL_GetTicks64();
+    titre_rendu(t);
+    if (sdl.annonce)
+      ms = attente_bornee(ms, ANNONCE_MS - (t - sdl.t_annonce));
+  }
   if (ms == ATTENTE_NULLE)
     return;
   dort(ms);
+  if (sdl.annonce)
+    titre_rendu(SDL_GetTicks64());
   if (montre_maintenant(a_montrer(), 0, SDL_GetTicks64() - sdl.t_montre, sdl.periode))
     montre();
 }

@@ -26,6 +26,14 @@ Sint32 attente_ms(int travail, int libre, unsigned long calmes, int a_montrer, U
   return depuis >= periode ? ATTENTE_NULLE : static_cast<Sint32>(periode - depuis);
 }
 
+Sint32 attente_bornee(Sint32 ms, Uint64 reste) {
+  const Sint32 r = reste < static_cast<Uint64>(SDL_MAX_SINT32) ? static_cast<Sint32>(reste)
+                                                               : SDL_MAX_SINT32;
+  if (ms == ATTENTE_NULLE || (ms != ATTENTE_SANS_FIN && ms <= r))
+    return ms;
+  return r;
+}
+
 // The first and last columns where rows a and b differ, which do differ.
 static void colonnes(const unsigned char* a, const unsigned char* b, int* x0, int* x1) {
   int g = 0, d = ECRAN_L - 1;

@@ -28,6 +28,10 @@ int montre_maintenant(int a_montrer, int fini, Uint64 depuis, Uint32 periode);
 Sint32 attente_ms(int travail, int libre, unsigned long calmes, int a_montrer, Uint64 depuis,
                   Uint32 periode);
 
+// A wait of attente_ms cut to at most reste ms (reste > 0), so that the
+// poll comes back in time for what is due then.
+Sint32 attente_bornee(Sint32 ms, Uint64 reste);
+
 // The smallest rectangle of the screen holding every pixel where a and b
 // differ; w and h 0 when they are the same.
 SDL_Rect ecart(const unsigned char a[ECRAN_H][ECRAN_L], const unsigned char b[ECRAN_H][ECRAN_L]);

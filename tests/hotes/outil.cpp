@@ -252,6 +252,44 @@ TEST_F(Outil, AideEtVersionSurLaSortieStatut0) {
   EXPECT_EQ(version.erreurs, "");
 }
 
+// Each bad command line says which argument is at fault, then gives the usage.
+TEST_F(Outil, ChaqueMauvaisArgumentEstNomme) {
+  const struct {
+    const char* arguments;
+    const char* ligne;
+  } cas[] = {
+      {"--bogus s", "unknown option '--bogus'"},
+      {"s -x", "unknown option '-x'"},
+      {"", "no SCRIPT given (- for standard input)"},
+      {"--png fin.png", "no SCRIPT given (- for standard input)"},
+      {"a b", "unexpected argument 'b' after the SCRIPT 'a'"},
+      {"s ''", "an empty argument where SCRIPT was awaited"},
+      {"s --hold", "option '--hold' needs a number of polls"},
+      {"--hold '' s", "option '--hold' needs a number of polls"},
+      {"--hold 0 s", "option '--hold' takes a number from 1 to 1000000, not '0'"},
+      {"--hold 1000001 s", "option '--hold' takes a number from 1 to 1000000, not '1000001'"},
+      {"--hold x s", "option '--hold' takes a number from 1 to 1000000, not 'x'"},
+      {"--hold 3 --hold 4 s", "option '--hold' given twice"},
+      {"s --scale", "option '--scale' needs a factor"},
+      {"--scale 9 s", "option '--scale' takes a number from 1 to 8, not '9'"},
+      {"--scale 2 --scale 2 s", "option '--scale' given twice"},
+      {"s --png", "option '--png' needs a file name"},
+      {"--png a.png --png b.png s", "option '--png' given twice"},
+      {"s -C", "option '-C' needs a folder"},
+      {"-C a -C b s", "option '-C' given twice"},
+  };
+  rejeu r = lance("");
+  for (const auto& c : cas) {
+    sortie_outil o = lance_outil(r.dossier, c.arguments);
+    EXPECT_EQ(o.statut, 2) << c.arguments;
+    EXPECT_EQ(o.sortie, "") << c.arguments;
+    EXPECT_EQ(o.erreurs, std::string("volutra-script: ") + c.ligne +
+                             "\nusage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] "
+                             "SCRIPT\n       volutra-script --help | --version\n")
+        << c.arguments;
+  }
+}
+
 // -C: the script, the snapshots and the library are all in DIR; --scale
 // makes every snapshot N times larger.
 TEST_F(Outil, DossierDeTravailEtEchelle) {

@@ -1,7 +1,10 @@
 #!/bin/sh
 # Installs a build into a fresh prefix and checks what a user gets: every file
-# where it belongs and nothing else, a desktop entry that validates, man pages
-# with their version, icons of their sizes, and installed programs that run.
+# where it belongs and nothing else, a desktop entry and software-centre
+# metadata that validate, man pages with their version and the folders of the
+# prefix installed to (a second install under DESTDIR to another prefix),
+# referring only to pages installed, links of the documentation that lead to
+# its files, icons of their sizes, and installed programs that run.
 #
 #   sh tests/installation/verifie.sh BUILD SOURCE VERSION SDL(ON|OFF)
 set -e
@@ -23,7 +26,8 @@ doc=share/doc/volutra
   if [ "$sdl" = ON ]; then
     echo bin/volutra
     echo share/man/man1/volutra.1
-    echo share/applications/volutra.desktop
+    echo share/applications/io.github.volutra.volutra.desktop
+    echo share/metainfo/io.github.volutra.volutra.metainfo.xml
     echo share/icons/hicolor/48x48/apps/volutra.png
     echo share/icons/hicolor/256x256/apps/volutra.png
     echo share/icons/hicolor/scalable/apps/volutra.svg
@@ -36,10 +40,39 @@ if ! diff -u "$prefixe.attendu" "$prefixe.trouve" >&2; then
 fi
 rm -f "$prefixe.attendu" "$prefixe.trouve"
 
-# The man pages: the version filled in, nothing left to fill.
+# The man pages: the version filled in, nothing left to fill, the
+# documentation named where this install put it, and every page they refer
+# to (.BR name (N)) installed.
+pages() { # $1: the man1 folder; the pages' names, one a line
+  sed -n 's/^\.BR \(\\%\)\{0,1\}\([a-z\\-]*\) (\([1-8]\)).*/\2.\3/p' "$1"/*.1 |
+    sed 's/\\-/-/g' | sort -u
+}
 for page in "$prefixe"/share/man/man1/*.1; do
   grep -q "@[A-Z_]*@" "$page" && echoue "$page still holds a placeholder"
   grep -q "$version" "$page" || echoue "$page does not give version $version"
+  grep -qF "$prefixe/$doc/guide.md" "$page" || echoue "$page does not name $prefixe/$doc"
+  grep -q "/usr/local" "$page" && echoue "$page names /usr/local, not its prefix"
+done
+for p in $(pages "$prefixe/share/man/man1"); do
+  [ -f "$prefixe/share/man/man${p##*.}/$p" ] || echoue "a man page refers to $p, not installed"
+done
+# Installed under DESTDIR, the pages name the prefix alone.
+ailleurs=$(mktemp -d)
+DESTDIR="$ailleurs" cmake --install "$construction" --prefix /opt/volutra-essai >/dev/null
+for page in "$ailleurs"/opt/volutra-essai/share/man/man1/*.1; do
+  grep -qF "/opt/volutra-essai/$doc/guide.md" "$page" ||
+    { rm -rf "$ailleurs"; echoue "$page does not name /opt/volutra-essai/$doc"; }
+  grep -q "$ailleurs" "$page" && { rm -rf "$ailleurs"; echoue "$page names DESTDIR"; }
+done
+rm -rf "$ailleurs"
+
+# Each relative link of the documentation leads to a file beside it.
+for f in README.md guide.md script.md guide.html; do
+  { grep -o '](\([^) ]*\)' "$prefixe/$doc/$f" | sed 's/^](//'
+    grep -o '\(src\|href\)="[^"]*"' "$prefixe/$doc/$f" | sed 's/^[a-z]*="//; s/"$//'
+  } | sed 's/#.*//' | grep -v '^[a-z]*:' | grep -v '^$' | sort -u | while read -r lien; do
+    [ -e "$prefixe/$doc/$lien" ] || echoue "$f links to $lien, not installed beside it"
+  done
 done
 
 # The programs, from where they were installed.
@@ -54,11 +87,21 @@ rm -rf "$travail"
 if [ "$sdl" = ON ]; then
   [ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefixe/bin/volutra" --version)" = "volutra $version" ] ||
     echoue "volutra --version"
-  # No error and no warning; the hint that Education, Science and Math are
-  # three main categories is left out, those being the three it is filed under.
-  sortie=$(desktop-file-validate --no-hints "$prefixe/share/applications/volutra.desktop" 2>&1) ||
-    echoue "desktop-file-validate: $sortie"
+  # No error, no warning, no hint.
+  entree="$prefixe/share/applications/io.github.volutra.volutra.desktop"
+  sortie=$(desktop-file-validate "$entree" 2>&1) || echoue "desktop-file-validate: $sortie"
   [ -z "$sortie" ] || echoue "desktop-file-validate: $sortie"
+  # The metadata and the tree it lists the program in: nothing to say, even
+  # pedantically, without looking at the network.
+  if command -v appstreamcli >/dev/null; then
+    meta="$prefixe/share/metainfo/io.github.volutra.volutra.metainfo.xml"
+    sortie=$(appstreamcli validate --no-net --pedantic --no-color "$meta" 2>&1) ||
+      echoue "appstreamcli validate: $sortie"
+    [ "$(echo "$sortie" | grep -cv '^$\|Validation was successful')" -eq 0 ] ||
+      echoue "appstreamcli validate: $sortie"
+    sortie=$(appstreamcli validate-tree --no-net --pedantic --no-color "$prefixe" 2>&1) ||
+      echoue "appstreamcli validate-tree: $sortie"
+  fi
   # Width and height, bytes 17 to 24 of a PNG.
   for taille in 48 256; do
     f="$prefixe/share/icons/hicolor/${taille}x$taille/apps/volutra.png"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hotes/commun.h" // TITRE
 #include "hotes/sdl/entree.h"
 #include "hotes/sdl/image.h"
 #include "tests/sdl/evenements.h"
@@ -370,6 +371,35 @@ TEST_F(FenetreSdl, F12EcritUnInstantaneNeuf) {
     EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1A\n", 8)) << nom;
   }
   EXPECT_TRUE(clavier_vide());
+  ASSERT_EQ(chdir(avant), 0);
+  std::filesystem::remove_all(modele);
+}
+
+// F12 names its file in the title; the title comes back on time, though no
+// event wakes the waiting program's sleep.
+TEST_F(FenetreSdl, F12NommeLInstantaneDansLeTitrePuisLeTitreRevient) {
+  char modele[] = "/tmp/volutra-titre-XXXXXX";
+  ASSERT_NE(mkdtemp(modele), nullptr);
+  char avant[4096];
+  ASSERT_NE(getcwd(avant, sizeof avant), nullptr);
+  ASSERT_EQ(chdir(modele), 0);
+  auto titre = [] { return std::string(SDL_GetWindowTitle(hote_sdl_fenetre())); };
+  ASSERT_EQ(titre(), TITRE);
+  pousse_touche(SDLK_F12, KMOD_NONE);
+  const std::string avance = std::string(TITRE) + " - snapshot volutra-";
+  EXPECT_TRUE(sonde_jusqua([&] { return titre().rfind(avance, 0) == 0; })) << titre();
+  std::string nom;
+  for (const auto& f : std::filesystem::directory_iterator("."))
+    nom = f.path().filename().string();
+  EXPECT_EQ(titre(), std::string(TITRE) + " - snapshot " + nom) << "the file written";
+  // Nothing comes before 6 s, when an event ends a sleep that did not end.
+  const SDL_TimerID id = SDL_AddTimer(6000, rien_apres, nullptr);
+  const Uint64 debut = SDL_GetTicks64();
+  while (titre() != TITRE && SDL_GetTicks64() - debut < 6000)
+    sonde();
+  SDL_RemoveTimer(id);
+  EXPECT_EQ(titre(), TITRE);
+  EXPECT_LT(SDL_GetTicks64() - debut, 5000u) << "back after about 4 s";
   ASSERT_EQ(chdir(avant), 0);
   std::filesystem::remove_all(modele);
 }

@@ -79,6 +79,23 @@ TEST(ImageSdl, OnDortQuandLeProgrammeAttendEtARepondu) {
 
 unsigned char a[ECRAN_H][ECRAN_L], b[ECRAN_H][ECRAN_L];
 
+// A notice due in reste ms shortens a sleep, never a poll that returns at once.
+TEST(ImageSdl, UneAttenteBorneeParCeQuiEstDu) {
+  const struct {
+    Sint32 ms;
+    Uint64 reste;
+    Sint32 attente;
+  } cas[] = {
+      {ATTENTE_NULLE, 1, ATTENTE_NULLE},   {ATTENTE_NULLE, 4000, ATTENTE_NULLE},
+      {ATTENTE_SANS_FIN, 4000, 4000},      {ATTENTE_SANS_FIN, 1, 1},
+      {ATTENTE_SANS_FIN, 1ull << 40, SDL_MAX_SINT32},
+      {17, 4000, 17},                      {17, 17, 17},
+      {17, 16, 16},                        {17, 1, 1},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(attente_bornee(c.ms, c.reste), c.attente) << c.ms << " ms, " << c.reste << " due";
+}
+
 TEST(ImageSdl, LEcartTientTousLesPixelsChanges) {
   struct point {
     int x, y;
