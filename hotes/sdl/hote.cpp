@@ -439,8 +439,8 @@ static void instantane(const char* extension, int (*cree)(const char* chemin)) {
     r = cree(chemin);
   }
   if (r == 0) {
-    char vu[1024];
-    fprintf(stderr, "volutra: snapshot %s\n", echappe(chemin, strlen(chemin), vu, sizeof vu));
+    char montre[1024];
+    fprintf(stderr, "volutra: snapshot %s\n", echappe(chemin, strlen(chemin), montre, sizeof montre));
     annonce(1, nom, vers_images ? dossier : nullptr);
   } else {
     const char* pourquoi = strerror(errno);
