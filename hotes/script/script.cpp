@@ -270,6 +270,12 @@ static int mots_lit(lecture& l, const std::vector<mot>& m, int ligne) {
     ajoute_commande(l, CMD_SNAP, ligne).texte.assign(m[1].p, m[1].n);
     return 0;
   }
+  if (egal(nom, "svg")) {
+    if (m.size() != 2)
+      return faute(l, "usage: svg FILE");
+    ajoute_commande(l, CMD_SVG, ligne).texte.assign(m[1].p, m[1].n);
+    return 0;
+  }
   if (egal(nom, "link"))
     return lien_lit(l, m, ligne);
   return faute(l, "unknown command \"%.*s\"", static_cast<int>(nom.n), nom.p);
@@ -335,7 +341,7 @@ int script_arguments(int argc, char** argv, options_script& o) {
   o = options_script();
   if (args_texte(argc, argv) != ARGS_JOUE)
     return args_texte(argc, argv);
-  int tenue = 0, echelle = 0;
+  int tenue = 0, echelle = 0, cadre = 0, couleurs = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     if (strcmp(a, "--hold") == 0 && !tenue) {
@@ -350,6 +356,18 @@ int script_arguments(int argc, char** argv, options_script& o) {
       if (v == nullptr || !entier({v, strlen(v)}, 1, PNG_ECHELLE_MAX, &n))
         return ARGS_FAUX;
       o.echelle = static_cast<int>(n);
+    } else if (strcmp(a, "--frame") == 0 && !cadre) {
+      cadre = 1;
+      const char* v = valeur(argc, argv, i);
+      if (v == nullptr || (strcmp(v, "screen") != 0 && strcmp(v, "plot") != 0))
+        return ARGS_FAUX;
+      o.trace = strcmp(v, "plot") == 0;
+    } else if (strcmp(a, "--colours") == 0 && !couleurs) {
+      couleurs = 1;
+      const char* v = valeur(argc, argv, i);
+      if (v == nullptr || (strcmp(v, "screen") != 0 && strcmp(v, "paper") != 0))
+        return ARGS_FAUX;
+      o.papier = strcmp(v, "paper") == 0;
     } else if (strcmp(a, "--png") == 0 && o.png == nullptr) {
       if ((o.png = valeur(argc, argv, i)) == nullptr)
         return ARGS_FAUX;
