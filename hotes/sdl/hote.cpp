@@ -16,6 +16,7 @@
 #include "hotes/sdl/bureau.h"
 #include "hotes/sdl/entree.h"
 #include "hotes/sdl/image.h"
+#include "lbfonct/lbfonct.h" // zone_cadre: the plot area of Shift+F12's drawing
 #include "plateforme/hote.h"
 #include "plateforme/icone.h"
 
@@ -403,6 +404,40 @@ static void instantane() {
     fprintf(stderr, "volutra: cannot write the snapshot %s: %s\n", nom, strerror(errno));
 }
 
+// Shift+F12: the snapshot, and beside it under the same name the plot area on
+// paper colours as SVG, the worksheet's picture; a name is taken only where
+// neither file is there.
+static void dessin() {
+  time_t maintenant = time(nullptr);
+  tm t;
+  if (localtime_r(&maintenant, &t) == nullptr)
+    return;
+  vue_image v;
+  const zone trace = zone_cadre();
+  v.x1 = trace.x1, v.y1 = trace.y1, v.x2 = trace.x2, v.y2 = trace.y2;
+  v.papier = 1;
+  char nom[64], svg[64];
+  for (int n = 1; n <= 1000; n++) {
+    bureau_nom(t, n, nom, sizeof nom);
+    const size_t l = strlen(nom);
+    if (l < 4 || strcmp(nom + l - 4, ".png") != 0)
+      return;
+    SDL_snprintf(svg, sizeof svg, "%.*s.svg", static_cast<int>(l - 4), nom);
+    int r = svg_cree(svg, v);
+    if (r == PNG_EXISTE)
+      continue;
+    if (r == 0 && (r = png_cree(nom, 1)) == PNG_EXISTE) {
+      remove(svg);
+      continue;
+    }
+    if (r == 0)
+      fprintf(stderr, "volutra: snapshot %s and drawing %s\n", nom, svg);
+    else
+      fprintf(stderr, "volutra: cannot write the drawing %s: %s\n", svg, strerror(errno));
+    return;
+  }
+}
+
 // F11 or Alt+Enter: the desktop's whole display, or the window as it was.
 static void bascule() {
   const Uint32 plein = SDL_GetWindowFlags(sdl.fenetre) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -425,7 +460,12 @@ static int traite(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT)
     fenetre_change(e.window.event);
   for (; sdl.entree.instantanes > 0; sdl.entree.instantanes--)
-    instantane();
+    if (sdl.entree.dessins > 0) {
+      sdl.entree.dessins--;
+      dessin();
+    } else {
+      instantane();
+    }
   for (; sdl.entree.bascules > 0; sdl.entree.bascules--)
     bascule();
   for (; sdl.entree.remplissages > 0; sdl.entree.remplissages--)
