@@ -420,7 +420,22 @@ static int svg_fichier(FILE* f, const vue_image& v) {
   nombre(l);
   nombre(h);
   // Pixel centres on whole numbers: each line runs between its pixels' centres.
-  texte("\" shape-rendering=\"crispEdges\">\n<g transform=\"translate(.5 .5)\">\n");
+  texte("\" shape-rendering=\"crispEdges\">\n");
+  // A part of the screen shows nothing beyond it, whatever the viewer's
+  // room around the viewBox.
+  const bool partie = l < ECRAN_L || h < ECRAN_H;
+  if (partie) {
+    texte("<clipPath id=\"volutra-trace\"><rect x=\"");
+    entier(v.x1);
+    texte("\" y=\"");
+    entier(v.y1);
+    texte("\" width=\"");
+    entier(l);
+    texte("\" height=\"");
+    entier(h);
+    texte("\"/></clipPath>\n<g clip-path=\"url(#volutra-trace)\">\n");
+  }
+  texte("<g transform=\"translate(.5 .5)\">\n");
   carre(0, v.x1, v.y1, l, h);  // what a clear leaves
   ferme();
   static unsigned char cache[RELEVE_MAX];
@@ -442,7 +457,7 @@ static int svg_fichier(FILE* f, const vue_image& v) {
   ferme();
   if (releve_raster)
     raster(v);
-  texte("</g>\n</svg>\n");
+  texte(partie ? "</g>\n</g>\n</svg>\n" : "</g>\n</svg>\n");
   vide();
   const bool ferme_ok = fclose(f) == 0;
   return ferme_ok && !svg.faute ? 0 : -1;

@@ -14,6 +14,7 @@ import * as c from './commun.mjs';
 import * as ch from './chargement.mjs';
 import { HORS_LIGNE } from './horsligne.mjs';
 import { essais_lien } from './lien.mjs';
+import { essais_dessin } from './dessin.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const depot = path.resolve(ici, '..', '..');
@@ -288,6 +289,7 @@ const ESSAIS = [
   ...ch.CHARGEMENT.map(([n, f]) => [n, (o) => f(o, verifie)]),
   ...HORS_LIGNE.map(([n, f]) => [n, (o) => f(o, verifie)]),
   ...essais_lien({ verifie, ecart, BARRE, depot }),
+  ...essais_dessin({ verifie, lignes_de, depot }),
 ];
 
 // ---------------------------------------------------------------------------
