@@ -35,5 +35,5 @@ volutra_doc(guide_html guide ${CMAKE_BINARY_DIR}/doc/guide.html)
 install(FILES README.md LICENSE docs/guide.md ${CMAKE_BINARY_DIR}/doc/guide.html docs/script.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/images/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/images
-        FILES_MATCHING PATTERN "*.png")
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.svg")
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

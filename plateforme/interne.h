@@ -1,5 +1,6 @@
 // Between the files of the stand-in layer only: what each puts back as at
-// process start, for couche_remet, and the colour rule they share.
+// process start, for couche_remet, the colour rule and the bitmap font they
+// share, and the vector record that the drawing feeds and svg.cpp reads.
 #pragma once
 
 #include <cstdint> // uint64_t
