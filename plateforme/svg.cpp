@@ -6,6 +6,8 @@
 // screen has 16 colours and no blend of them, and so has the drawing.
 #include <cerrno>
 #include <cstdio>  // fopen, fwrite
+#include <algorithm> // equal
+#include <cstdint>
 #include <cstring> // memcpy
 #include <utility> // swap
 
@@ -25,7 +27,6 @@ struct sortie_svg {
   int ouvert;                 // the colour of the group open, -1 when none is
   bool chemin;                // a path of squares is open in it
   long long rx, ry;           // the pixel where its last square started
-  bool papier;
 };
 }  // namespace
 
@@ -37,29 +38,56 @@ static void vide() {
   svg.n = 0;
 }
 
-static void texte(const char* t) {
-  for (; *t != 0; t++) {
-    if (svg.n == sizeof svg.tampon)
-      vide();
-    svg.tampon[svg.n++] = *t;
+// The buffer keeps room for the longest piece written at once (a colour's
+// attribute, a number), so that a piece is copied whole.
+const size_t PIECE_MAX = 64;
+
+static void octets(const char* t, size_t n) {
+  if (svg.n + n > sizeof svg.tampon)
+    vide();
+  if (n > sizeof svg.tampon) {
+    if (!svg.faute && fwrite(t, 1, n, svg.f) != n)
+      svg.faute = true;
+    return;
+  }
+  std::memcpy(svg.tampon + svg.n, t, n);
+  svg.n += n;
+}
+
+static void texte(const char* t) { octets(t, std::strlen(t)); }
+
+// The digits of 0..999, so that most numbers of a drawing take no division.
+static char chiffres[1000][4];  // the text, its length in the last byte
+
+static void chiffres_faits() {
+  for (int i = 0; i < 1000; i++) {
+    const int n = snprintf(chiffres[i], 4, "%d", i);
+    chiffres[i][3] = static_cast<char>(n);
   }
 }
 
 static void entier(long long v) {
-  char c[24];
-  int k = 0;
+  if (svg.n + PIECE_MAX > sizeof svg.tampon)
+    vide();
+  if (v > -1000 && v < 1000) {
+    if (v < 0)
+      svg.tampon[svg.n++] = '-';
+    const char* c = chiffres[v < 0 ? -v : v];
+    std::memcpy(svg.tampon + svg.n, c, 4);
+    svg.n += static_cast<size_t>(c[3]);
+    return;
+  }
   unsigned long long u = v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  char c[24];
+  int k = 24;
   do {
-    c[k++] = static_cast<char>('0' + u % 10);
+    c[--k] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u > 0);
   if (v < 0)
-    c[k++] = '-';
-  char t[24];
-  for (int i = 0; i < k; i++)
-    t[i] = c[k - 1 - i];
-  t[k] = 0;
-  texte(t);
+    c[--k] = '-';
+  std::memcpy(svg.tampon + svg.n, c + k, static_cast<size_t>(24 - k));
+  svg.n += static_cast<size_t>(24 - k);
 }
 
 // A coordinate of a clipped line, to the hundredth.
@@ -76,16 +104,21 @@ static void nombre(long long v) {
   entier(v);
 }
 
-static void couleur(int i) {
-  unsigned char c[3];
-  if (svg.papier)
-    papier_rvb(i, c);
-  else
-    couleur_rvb(i, c);
-  char t[8];
-  snprintf(t, sizeof t, "#%02x%02x%02x", c[0], c[1], c[2]);
-  texte(t);
+// The 16 colours as "#rrggbb", made once a file.
+static char couleurs_svg[16][8];
+
+static void couleurs_de(bool papier) {
+  for (int i = 0; i < 16; i++) {
+    unsigned char c[3];
+    if (papier)
+      papier_rvb(i, c);
+    else
+      couleur_rvb(i, c);
+    snprintf(couleurs_svg[i], sizeof couleurs_svg[i], "#%02x%02x%02x", c[0], c[1], c[2]);
+  }
 }
+
+static void couleur(int i) { octets(couleurs_svg[i & 15], 7); }
 
 // ---------------------------------------------------------------------------
 // Fill paths: one for each run of shapes of one colour, in the order drawn
@@ -317,9 +350,10 @@ static int coupe_poly(const double* p, int n, double* q) {
 }
 
 // Filled, then outlined, as fillpoly draws it: the fill with its corners
-// at their pixels' centres, then each side as a line. Its points follow the
-// first entry, four in each.
-static void poly(const element* t) {
+// at their pixels' centres, then each side as a line, but those that a
+// later shape draws again (bit i of caches for side i). Its points follow
+// the first entry, four in each.
+static void poly(const element* t, unsigned caches) {
   ferme();
   const int n = t->n;
   static double p[2 * POLY_MAX], q[2 * (POLY_MAX * 4 + 8)];
@@ -365,8 +399,71 @@ static void poly(const element* t) {
     if (e.v[0] == e.v[2] && e.v[1] == e.v[3]) {
       if (pres(e.v[0], e.v[1]))
         carre(t->couleur, e.v[0], e.v[1], 1, 1);
-    } else {
+    } else if ((caches >> i & 1) == 0) {
       ligne(e);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Sides drawn again: a line, or a side of a polygon of four points or fewer,
+// that a later line or side with the same ends paints over, pixel for pixel
+// (a line and its reverse light the same pixels). Neighbouring facets of a
+// surface share their sides, and the later one's outline hides the earlier's.
+// ---------------------------------------------------------------------------
+
+static const int COTES = 1 << 17;  // the table of sides seen, index * 4 + side + 1
+static int cotes[COTES];
+
+// Side k of entry i as its ends in order; false when it has none of its own.
+static bool cote(int i, int k, int c[4]) {
+  const element& t = releve[i];
+  if (t.sorte == T_LIGNE && k == 0) {
+    c[0] = t.v[0], c[1] = t.v[1], c[2] = t.v[2], c[3] = t.v[3];
+  } else if (t.sorte == T_POLY && t.taille == 0 && k < t.n && t.n >= 2) {
+    const int j = (k + 1) % t.n;
+    c[0] = t.v[2 * k], c[1] = t.v[2 * k + 1], c[2] = t.v[2 * j], c[3] = t.v[2 * j + 1];
+  } else {
+    return false;
+  }
+  if (c[0] > c[2] || (c[0] == c[2] && c[1] > c[3])) {
+    std::swap(c[0], c[2]);
+    std::swap(c[1], c[3]);
+  }
+  return c[0] != c[2] || c[1] != c[3];
+}
+
+// Bit k of caches[i] for each side k of entry i that a later one draws again;
+// entries already dropped (drop[i]) neither hide nor are hidden.
+static void cotes_caches(const unsigned char* drop, unsigned char* caches) {
+  std::memset(cotes, 0, sizeof cotes);
+  int places = COTES / 2;  // the table kept at most half full
+  for (int i = releve_n - 1; i >= 0; i--) {
+    caches[i] = 0;
+    if (drop[i] != 0)
+      continue;
+    for (int k = 0; k < 4; k++) {
+      int c[4];
+      if (!cote(i, k, c))
+        continue;
+      uint32_t h = 2166136261u;
+      for (int v : c)
+        h = (h ^ static_cast<uint32_t>(v)) * 16777619u;
+      for (h %= COTES;; h = (h + 1) % COTES) {
+        const int code = cotes[h];
+        if (code == 0) {
+          if (places > 0) {
+            cotes[h] = i * 4 + k + 1;
+            places--;
+          }
+          break;
+        }
+        int d[4];
+        if (cote((code - 1) / 4, (code - 1) % 4, d) && std::equal(c, c + 4, d)) {
+          caches[i] = static_cast<unsigned char>(caches[i] | 1u << k);
+          break;
+        }
+      }
     }
   }
 }
@@ -407,7 +504,9 @@ static int svg_fichier(FILE* f, const vue_image& v) {
   svg.n = 0;
   svg.ouvert = -1;
   svg.chemin = false;
-  svg.papier = v.papier != 0;
+  couleurs_de(v.papier != 0);
+  if (chiffres[0][3] == 0)
+    chiffres_faits();
   const int l = v.x2 - v.x1 + 1, h = v.y2 - v.y1 + 1;
   texte("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
@@ -438,19 +537,23 @@ static int svg_fichier(FILE* f, const vue_image& v) {
   texte("<g transform=\"translate(.5 .5)\">\n");
   carre(0, v.x1, v.y1, l, h);  // what a clear leaves
   ferme();
-  static unsigned char cache[RELEVE_MAX];
+  static unsigned char cache[RELEVE_MAX], cotes_vus[RELEVE_MAX];
   releve_caches(cache);
+  cotes_caches(cache, cotes_vus);
   for (int i = 0; i < releve_n; i++) {
     const element& t = releve[i];
     if (t.sorte == T_SUITE || cache[i] != 0 || t.bx2 < v.x1 || t.bx1 > v.x2 || t.by2 < v.y1 ||
         t.by1 > v.y2)
       continue;
     switch (t.sorte) {
-      case T_LIGNE: ligne(t); break;
+      case T_LIGNE:
+        if (cotes_vus[i] == 0)
+          ligne(t);
+        break;
       case T_POINT: carre(t.couleur, t.v[0], t.v[1], 1, 1); break;
       case T_BARRE: carre(t.couleur, t.v[0], t.v[1], t.v[2] - t.v[0] + 1, t.v[3] - t.v[1] + 1); break;
       case T_GLYPHE: glyphe(t); break;
-      case T_POLY: poly(&t); break;
+      case T_POLY: poly(&t, cotes_vus[i]); break;
       default: break;
     }
   }
