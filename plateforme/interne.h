@@ -27,8 +27,10 @@ const int POLY_MAX = 256; // points of a filled polygon; beyond, outline only
 // and texte.cpp as they draw, read by svg.cpp
 // ---------------------------------------------------------------------------
 
-// What an entry draws. ORDER of the cases in svg.cpp's writer.
-enum { T_LIGNE, T_POINT, T_BARRE, T_GLYPHE, T_POLY, T_SUITE };
+// What an entry draws. ORDER of the cases in svg.cpp's writer. T_MORT: an
+// entry a bar covered, left out, until a compaction drops it (with the
+// T_SUITE after it, its taille of them).
+enum { T_LIGNE, T_POINT, T_BARRE, T_GLYPHE, T_POLY, T_SUITE, T_MORT };
 
 // One entry, fixed in size; coordinates as the program gave them.
 struct element {
@@ -45,7 +47,7 @@ struct element {
 const int RELEVE_MAX = 1 << 15;   // entries of the record
 const int MASQUE_MOTS = ECRAN_L / 64;
 extern element releve[RELEVE_MAX];  // the entries, in the order drawn
-extern int releve_n;              // entries in use
+extern int releve_n;              // entries in use, T_MORT ones included
 extern int releve_muet;           // > 0: primitives drawn now are part of an entry already
 // Pixels left to the framebuffer: bit x % 64 of word x / 64 of row y.
 extern uint64_t releve_masque[ECRAN_H][MASQUE_MOTS];

@@ -15,6 +15,11 @@ int releve_muet;
 uint64_t releve_masque[ECRAN_H][MASQUE_MOTS];
 int releve_raster;
 
+// The boxes of the entries again, apart, so that a bar reads them alone; -1
+// first for an entry that no bar may cover (T_SUITE, T_MORT).
+static short boites[RELEVE_MAX][4];
+static int morts;  // entries T_MORT, their T_SUITE included
+
 // Entries appended since the last compaction: a full record is compacted
 // again only after a quarter of it has come in, so that a record that stays
 // full costs no more than one pass per quarter.
@@ -70,7 +75,9 @@ static void masque_revu() {
 
 // Entries an entry occupies: a polygon of more than four points continues in
 // the entries after it.
-static int longueur(const element& t) { return t.sorte == T_POLY ? 1 + t.taille : 1; }
+static int longueur(const element& t) {
+  return t.sorte == T_POLY || t.sorte == T_MORT ? 1 + t.taille : 1;
+}
 
 // Keeps the entries for which garde(i) holds, in their order.
 template <class F> static int filtre(F garde) {
@@ -78,7 +85,10 @@ template <class F> static int filtre(F garde) {
   for (int i = 0; i < releve_n;) {
     const int l = longueur(releve[i]);
     if (garde(i)) {
-      std::memmove(&releve[n], &releve[i], sizeof(element) * static_cast<size_t>(l));
+      if (n != i) {
+        std::memmove(&releve[n], &releve[i], sizeof(element) * static_cast<size_t>(l));
+        std::memmove(&boites[n], &boites[i], sizeof boites[0] * static_cast<size_t>(l));
+      }
       n += l;
     }
     i += l;
@@ -86,6 +96,12 @@ template <class F> static int filtre(F garde) {
   const int ote = releve_n - n;
   releve_n = n;
   return ote;
+}
+
+static void sans_morts() {
+  if (morts > 0)
+    filtre([](int i) { return releve[i].sorte != T_MORT; });
+  morts = 0;
 }
 
 // The pixels of an entry other than a long polygon do not depend on its
@@ -136,7 +152,7 @@ int releve_caches(unsigned char* cache) {
   int n = 0;
   for (int i = releve_n - 1; i >= 0; i--) {
     int k[6];
-    if (releve[i].sorte == T_SUITE || !clef(releve[i], k))
+    if (releve[i].sorte == T_SUITE || releve[i].sorte == T_MORT || !clef(releve[i], k))
       continue;
     for (uint32_t h = hache(k) % TABLE;; h = (h + 1) % TABLE) {
       if (table[h] == 0) {
@@ -156,7 +172,7 @@ int releve_caches(unsigned char* cache) {
 // The 32 x 32 tile an entry lies wholly in, or -1.
 static const int TUILE = 32, TUILES_L = ECRAN_L / TUILE, TUILES = TUILES_L * (ECRAN_H / TUILE);
 static int tuile(const element& t) {
-  if (t.sorte == T_POLY && t.taille != 0)
+  if ((t.sorte == T_POLY && t.taille != 0) || t.sorte == T_MORT)
     return -1;
   if (t.bx1 / TUILE != t.bx2 / TUILE || t.by1 / TUILE != t.by2 / TUILE)
     return -1;
@@ -194,6 +210,9 @@ static void rasterise() {
 static bool place(int l) {
   if (releve_n + l <= RELEVE_MAX)
     return true;
+  sans_morts();
+  if (releve_n + l <= RELEVE_MAX)
+    return true;
   if (depuis_compacte < RELEVE_MAX / 4)
     return false;
   depuis_compacte = 0;
@@ -227,6 +246,10 @@ static void ajoute(element* t, int l, long long x1, long long y1, long long x2, 
     return;
   }
   std::memcpy(&releve[releve_n], t, sizeof(element) * static_cast<size_t>(l));
+  for (int k = 0; k < l; k++) {
+    short* b = boites[releve_n + k];
+    b[0] = k == 0 ? t[0].bx1 : -1, b[1] = t[0].by1, b[2] = t[0].bx2, b[3] = t[0].by2;
+  }
   releve_n += l;
   depuis_compacte += l;
 }
@@ -234,34 +257,47 @@ static void ajoute(element* t, int l, long long x1, long long y1, long long x2, 
 static long long mini(long long a, long long b) { return a < b ? a : b; }
 static long long maxi(long long a, long long b) { return a > b ? a : b; }
 
+// A single entry, the usual case: written in place while the record has
+// room and nothing is left to the pixels, else through ajoute.
+static void ajoute_un(int sorte, int c, int fond, int taille, int v0, int v1, int v2, int v3,
+                      int x1, int y1, int x2, int y2) {
+  if (releve_muet > 0 || x2 < 0 || y2 < 0 || x1 >= ECRAN_L || y1 >= ECRAN_H)
+    return;
+  element t;
+  element& d = releve_n < RELEVE_MAX && !releve_raster ? releve[releve_n] : t;
+  d.sorte = static_cast<unsigned char>(sorte);
+  d.couleur = static_cast<unsigned char>(c);
+  d.fond = static_cast<unsigned char>(fond);
+  d.taille = static_cast<unsigned char>(taille);
+  d.n = 0;
+  d.v[0] = v0, d.v[1] = v1, d.v[2] = v2, d.v[3] = v3;
+  d.v[4] = d.v[5] = d.v[6] = d.v[7] = 0;
+  if (&d == &t) {
+    ajoute(&t, 1, x1, y1, x2, y2);
+    return;
+  }
+  d.bx1 = borne(x1, ECRAN_L - 1), d.bx2 = borne(x2, ECRAN_L - 1);
+  d.by1 = borne(y1, ECRAN_H - 1), d.by2 = borne(y2, ECRAN_H - 1);
+  short* b = boites[releve_n];
+  b[0] = d.bx1, b[1] = d.by1, b[2] = d.bx2, b[3] = d.by2;
+  releve_n++;
+  depuis_compacte++;
+}
+
 void releve_ligne(int x1, int y1, int x2, int y2, int c) {
   if (x1 == x2 && y1 == y2) {
     releve_point(x1, y1, c);
     return;
   }
-  element t = {};
-  t.sorte = T_LIGNE;
-  t.couleur = static_cast<unsigned char>(c);
-  t.v[0] = x1, t.v[1] = y1, t.v[2] = x2, t.v[3] = y2;
-  ajoute(&t, 1, mini(x1, x2), mini(y1, y2), maxi(x1, x2), maxi(y1, y2));
+  ajoute_un(T_LIGNE, c, 0, 0, x1, y1, x2, y2, x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2,
+            x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1);
 }
 
-void releve_point(int x, int y, int c) {
-  element t = {};
-  t.sorte = T_POINT;
-  t.couleur = static_cast<unsigned char>(c);
-  t.v[0] = x, t.v[1] = y;
-  ajoute(&t, 1, x, y, x, y);
-}
+void releve_point(int x, int y, int c) { ajoute_un(T_POINT, c, 0, 0, x, y, 0, 0, x, y, x, y); }
 
+// The cell lies partly on the screen (texte.cpp): its far corner is an int.
 void releve_glyphe(int x, int y, int taille, unsigned char octet, int c) {
-  element t = {};
-  t.sorte = T_GLYPHE;
-  t.couleur = static_cast<unsigned char>(c);
-  t.fond = octet;
-  t.taille = static_cast<unsigned char>(taille);
-  t.v[0] = x, t.v[1] = y;
-  ajoute(&t, 1, x, y, x + 8LL * taille - 1, y + 8LL * taille - 1);
+  ajoute_un(T_GLYPHE, c, octet, taille, x, y, 0, 0, x, y, x + 8 * taille - 1, y + 8 * taille - 1);
 }
 
 // What the bar covers goes, raster bits included; then the bar itself.
@@ -274,10 +310,21 @@ void releve_barre(int xa, int ya, int xb, int yb, int c) {
   t.v[0] = xa, t.v[1] = ya, t.v[2] = xb, t.v[3] = yb;
   t.bx1 = static_cast<short>(xa), t.by1 = static_cast<short>(ya);
   t.bx2 = static_cast<short>(xb), t.by2 = static_cast<short>(yb);
-  filtre([&t](int i) {
-    const element& e = releve[i];
-    return !(e.bx1 >= t.bx1 && e.bx2 <= t.bx2 && e.by1 >= t.by1 && e.by2 <= t.by2);
-  });
+  // Marked now, dropped when half the record is dead or room is needed: a
+  // compaction moves every entry after the first one dropped.
+  for (int i = 0; i < releve_n; i++) {
+    const short* b = boites[i];
+    if (b[0] < xa || b[2] > xb || b[1] < ya || b[3] > yb)
+      continue;
+    element& e = releve[i];
+    const int suites = e.sorte == T_POLY ? e.taille : 0;
+    e.sorte = T_MORT;
+    e.taille = static_cast<unsigned char>(suites);
+    boites[i][0] = -1;
+    morts += 1 + suites;
+  }
+  if (morts > releve_n / 2)
+    sans_morts();
   if (releve_raster) {
     masque_pose(t, false);
     masque_revu();
@@ -310,6 +357,7 @@ void releve_poly(int n, const int* pts, int fond, int c) {
 
 void releve_vide() {
   releve_n = 0;
+  morts = 0;
   depuis_compacte = 0;
   if (releve_raster)
     std::memset(releve_masque, 0, sizeof releve_masque);

@@ -15,6 +15,14 @@
 
 namespace {
 
+// The entries of the record that still draw something.
+int vivants() {
+  int n = 0;
+  for (int i = 0; i < releve_n; i++)
+    n += releve[i].sorte != T_MORT && releve[i].sorte != T_SUITE;
+  return n;
+}
+
 struct Dessin : Couche {
   std::string dossier;
   void SetUp() override {
@@ -109,7 +117,7 @@ TEST_F(Dessin, CeQuiEstCouvertSort) {
   for (const cas& c : table) {
     cleardevice();
     c.dessine();
-    EXPECT_EQ(releve_n, c.reste) << c.quoi;
+    EXPECT_EQ(vivants(), c.reste) << c.quoi;
   }
   // A line drawn again over itself is written once.
   cleardevice();
@@ -161,7 +169,7 @@ TEST_F(Dessin, TuilesDenses) {
   setfillstyle(SOLID_FILL, 3);
   bar(90, 90, 210, 210);
   EXPECT_EQ(releve_raster, 0);
-  EXPECT_LE(releve_n, 10);
+  EXPECT_LE(vivants(), 10);
   EXPECT_EQ(ecrit("tuiles-barre").differents, 0);
 }
 
