@@ -85,7 +85,7 @@ add_custom_target(lisezmoi ALL DEPENDS ${lisezmoi})
 install(FILES ${lisezmoi} docs/guide.md ${CMAKE_BINARY_DIR}/doc/guide.html docs/script.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/images/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/images
-        FILES_MATCHING PATTERN "*.png")
+        FILES_MATCHING PATTERN "*.png" PATTERN "*.svg")
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 if(VOLUTRA_DEB)

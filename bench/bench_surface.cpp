@@ -205,6 +205,22 @@ BENCHMARK(BM_tore)
     ->DenseRange(FIL_DE_FER, FACETTES)
     ->Unit(benchmark::kMillisecond);
 
+// The same after the plot area is cleared, as TRACER does it: each drawing
+// onto an empty plot (and into an empty record of the screen's shapes).
+static void BM_tore_efface(benchmark::State& etat) {
+  prepare();
+  int mode = static_cast<int>(etat.range(0));
+  for (auto _ : etat) {
+    restore(bt, B_TRACE);
+    nous(mode);
+    benchmark::ClobberMemory();
+  }
+  etat.SetLabel(std::string(MODES[mode]) + ", plot cleared first");
+}
+BENCHMARK(BM_tore_efface)
+    ->DenseRange(FIL_DE_FER, FACETTES)
+    ->Unit(benchmark::kMillisecond);
+
 static void BM_reference_c(benchmark::State& etat) {
   prepare();
   int mode = static_cast<int>(etat.range(0));

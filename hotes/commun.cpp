@@ -280,6 +280,7 @@ static const struct {
      "Keys of the window, never seen by the program:\n"
      "  F12              a PNG snapshot of the screen, volutra-YYYYMMDD-HHMMSS.png,\n"
      "                   named in the window's title for a few seconds\n"
+     "  Shift+F12        the plot area on paper colours as SVG, volutra-....svg\n"
      "  F11, Alt+Enter   full screen, or back to the window\n"
      "  F9               the screen filling the window at the largest scale that\n"
      "                   fits, or back to the largest whole factor (the default)\n"
@@ -291,9 +292,10 @@ static const struct {
      "The guide: man volutra."},
     {"volutra-script",
      "usage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT\n"
+     "                      [--frame screen|plot] [--colours screen|paper]\n"
      "       volutra-script --help | --version",
      "Plays SCRIPT, a file of mouse and keyboard commands (- for standard input),\n"
-     "through VOLUTRA without a window, and writes its screen as PNG files.\n"
+     "through VOLUTRA without a window, and writes its screen as PNG and SVG files.\n"
      "A script holds 16 MiB and 1000000 commands at most (a click is three).\n"
      "\n"
      "  -C DIR      work in DIR: the library file is DIR/VLT-14.DAT, and SCRIPT and\n"
@@ -301,6 +303,9 @@ static const struct {
      "  --hold N    polls of stillness before each command (default 32, 1 to 1000000)\n"
      "  --png FILE  the screen as a PNG file when the script is done\n"
      "  --scale N   PNG files N times larger, each pixel an N x N block (1 to 8)\n"
+     "  --frame plot     PNG and SVG files of the plot area alone (default screen)\n"
+     "  --colours paper  PNG and SVG files in paper colours: a white background,\n"
+     "                   black axes, darker colours (default screen)\n"
      "  --help      this text\n"
      "  --version   the version\n"
      "\n"

@@ -30,6 +30,9 @@ struct zone {
   int x1, y1, x2, y2;
 };
 zone zone_trace();
+// The plot frame's black interior, within its dark outline, where the main
+// panel puts it: what a picture of the plot area shows.
+zone zone_cadre();
 // Pixel of a world coordinate in the plot rectangle, truncated toward zero and
 // saturated into the 16-bit range.
 int pixel_x(float px);

@@ -46,6 +46,13 @@ static const bouton_initial panneau[NB_BOUTONS] = {
     {610, 10, 630, 40, 0, &vert_clair, "O"},
 };
 
+// Inside the frame's border of 7 pixels and its title strip of 27, and
+// their outline (fenetre/boutons.cpp, dessine_cadre).
+zone zone_cadre() {
+  const bouton_initial& b = panneau[B_TRACE - 1];
+  return {b.x1 + 8, b.y1 + 28, b.x2 - 8, b.y2 - 8};
+}
+
 void initialise() {
   bt[0] = elem();
   bt[0].x1 = NB_BOUTONS;

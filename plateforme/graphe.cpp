@@ -29,8 +29,6 @@ static unsigned char couleurs[256][3]; // display colours, components 0..63
 static const signed char palette_ega[16] = {0,  1,  2,  3,  4,  5,  20, 7,
                                             56, 57, 58, 59, 60, 61, 62, 63};
 
-static const int POLY_MAX = 256; // points of a filled polygon; beyond, outline only
-
 // The first 64 display colours are the EGA ones: bits 0, 1, 2 add 42 to blue,
 // green, red, bits 3, 4, 5 add 21; the others start black.
 static void couleurs_ega() {
@@ -351,6 +349,7 @@ void initgraph(int* pilote, int* mode, const char*) {
   remplissage = 15;
   pos_x = pos_y = 0;
   std::memset(ecran, 0, sizeof ecran);
+  releve_vide();
   ecran_dessins++;
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   settextjustify(LEFT_TEXT, TOP_TEXT);
@@ -362,6 +361,7 @@ void closegraph() { hote_ferme(); }
 // Also takes the current position home, as the old library did.
 void cleardevice() {
   std::memset(ecran, 0, sizeof ecran);
+  releve_vide();
   pos_x = pos_y = 0;
   ecran_dessins++;
 }
@@ -410,6 +410,15 @@ void couleur_rvb(int i, unsigned char rgb[3]) {
     rgb[k] = composante_8(rgb[k]);
 }
 
+// ORDER of the program's colours (couleurs_vives), then the grey ramp from
+// index 5, a step of 23 from 230 down to black.
+static const unsigned char papier[16][3] = {
+    {255, 255, 255}, {0, 0, 140}, {140, 0, 0}, {0, 110, 110}, {128, 100, 0},
+    {230, 230, 230}, {207, 207, 207}, {184, 184, 184}, {161, 161, 161}, {138, 138, 138},
+    {115, 115, 115}, {92, 92, 92}, {69, 69, 69}, {46, 46, 46}, {23, 23, 23}, {0, 0, 0}};
+
+void papier_rvb(int i, unsigned char rgb[3]) { std::memcpy(rgb, papier[i & 15], 3); }
+
 // (i - 4) x 5.8 in extended precision: 5.8 is a little below 5.8, so index 9
 // gets 28 and index 14 gets 57.
 int niveau_gris(int i) {
@@ -433,6 +442,7 @@ void couleur_depart(int i, unsigned char rgb[3]) {
 // Before initgraph: a black screen, every palette entry and display colour 0.
 void graphe_remet() {
   std::memset(ecran, 0, sizeof ecran);
+  releve_vide();
   std::memset(palette, 0, sizeof palette);
   std::memset(couleurs, 0, sizeof couleurs);
   couleur = 15;
@@ -442,16 +452,18 @@ void graphe_remet() {
 }
 
 // ---------------------------------------------------------------------------
-// Drawing operations
+// Drawing operations, each also appended to the vector record (releve.cpp)
 // ---------------------------------------------------------------------------
 
 void putpixel(int x, int y, int c) {
   pose(x, y, c & 15);
+  releve_point(x, y, c & 15);
   ecran_dessins++;
 }
 
 void line(int x1, int y1, int x2, int y2) {
   trace(x1, y1, x2, y2, couleur);
+  releve_ligne(x1, y1, x2, y2, couleur);
   ecran_dessins++;
 }
 
@@ -460,6 +472,10 @@ void rectangle(int x1, int y1, int x2, int y2) {
   trace(x2, y1, x2, y2, couleur);
   trace(x2, y2, x1, y2, couleur);
   trace(x1, y2, x1, y1, couleur);
+  releve_ligne(x1, y1, x2, y1, couleur);
+  releve_ligne(x2, y1, x2, y2, couleur);
+  releve_ligne(x2, y2, x1, y2, couleur);
+  releve_ligne(x1, y2, x1, y1, couleur);
   ecran_dessins++;
 }
 
@@ -473,6 +489,7 @@ void bar(int x1, int y1, int x2, int y2) {
   int c = motif == 0 ? 0 : remplissage;
   for (int y = ya; y <= yb && xa <= xb; y++)
     std::memset(&ecran[y][xa], c, static_cast<size_t>(xb - xa + 1));
+  releve_barre(xa, ya, xb, yb, c);
   ecran_dessins++;
 }
 
@@ -491,6 +508,7 @@ void linerel(int dx, int dy) {
   int x0 = pos_x, y0 = pos_y;
   moverel(dx, dy);
   trace(x0, y0, pos_x, pos_y, couleur);
+  releve_ligne(x0, y0, pos_x, pos_y, couleur);
   ecran_dessins++;
 }
 
@@ -500,8 +518,10 @@ int gety() { return pos_y; }
 
 // Fewer than two points draw nothing.
 void drawpoly(int n, const int* pts) {
-  for (int i = 0; pts != nullptr && i + 1 < n; i++)
+  for (int i = 0; pts != nullptr && i + 1 < n; i++) {
     trace(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], couleur);
+    releve_ligne(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], couleur);
+  }
   ecran_dessins++;
 }
 
@@ -512,10 +532,14 @@ void fillpoly(int n, const int* pts) {
   ecran_dessins++;
   if (pts == nullptr || n < 1)
     return;
-  if (n <= POLY_MAX)
+  if (n <= POLY_MAX) {
     remplit(n, pts, motif == 0 ? 0 : remplissage);
+    releve_poly(n, pts, motif == 0 ? 0 : remplissage, couleur);
+  }
   for (int i = 0; i < n; i++) {
     int j = (i + 1) % n;
     trace(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], couleur);
+    if (n > POLY_MAX)
+      releve_ligne(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], couleur);
   }
 }

@@ -55,6 +55,33 @@ int png_cree(const char* fichier, int echelle);
 int png_ecrit_image(const char* fichier, const unsigned char* indices, int l, int h,
                     const unsigned char palette[48]);
 
+// ---------------------------------------------------------------------------
+// Pictures of the screen for a page: framed, on paper, as PNG or SVG
+// ---------------------------------------------------------------------------
+
+// What a picture shows: a rectangle of the screen, edges included, and its
+// colours. The default is the whole screen as it shows.
+struct vue_image {
+  int x1 = 0, y1 = 0, x2 = ECRAN_L - 1, y2 = ECRAN_H - 1; // within the screen, x1 <= x2, y1 <= y2
+  int papier = 0; // 1: each index in its paper colour (papier_rvb), 0: the screen's colour
+};
+// The colour palette index i has on paper, 8 bits a component: the plot's
+// black background white; the program's blue, red, cyan and yellow darkened
+// for print; its grey ramp 5..15 turned over, from light grey to black, so
+// that the white axes and their ticks (15) come out black and every shade
+// keeps its place in the ramp.
+void papier_rvb(int i, unsigned char rgb[3]);
+// A snapshot of what v shows, as png_ecrit and png_cree write the screen.
+int png_vue_ecrit(const char* fichier, int echelle, const vue_image& v);
+int png_vue_cree(const char* fichier, int echelle, const vue_image& v);
+// What v shows as an SVG drawing (svg.cpp): the shapes of the vector record
+// in the screen's coordinates, in the order drawn, with the pixels of the
+// areas the record left to the framebuffer over them. 0, or -1 when the file
+// cannot be written (or v is no rectangle of the screen).
+int svg_ecrit(const char* fichier, const vue_image& v);
+// The same into a file that does not exist yet: PNG_EXISTE when it does.
+int svg_cree(const char* fichier, const vue_image& v);
+
 // Puts the whole layer back as it is when the process starts: screen,
 // palette, device and text state, mouse driver, key queue and counters.
 // For tests, which must not depend on what ran before them.

@@ -150,40 +150,52 @@ int png_fichier(FILE* f, const png_source& src, const unsigned char palette[48])
   return ferme && !png_faute ? 0 : -1;
 }
 
-// Entry i is the colour index i shows now.
-static void png_palette_ecran(unsigned char palette[48]) {
+// Entry i is the colour index i shows now, or has on paper.
+static void png_palette(unsigned char palette[48], int papier) {
   for (int i = 0; i < 16; i++)
-    couleur_rvb(i, palette + 3 * i);
+    if (papier)
+      papier_rvb(i, palette + 3 * i);
+    else
+      couleur_rvb(i, palette + 3 * i);
 }
 
-static png_source png_ecran(int echelle) {
-  return {&ecran[0][0], ECRAN_L, ECRAN_H, ECRAN_L, echelle};
+static bool png_vue_bonne(int echelle, const vue_image& v) {
+  return echelle >= 1 && echelle <= PNG_ECHELLE_MAX && v.x1 >= 0 && v.x1 <= v.x2 &&
+         v.x2 < ECRAN_L && v.y1 >= 0 && v.y1 <= v.y2 && v.y2 < ECRAN_H;
 }
 
-int png_ecrit(const char* fichier, int echelle) {
-  if (echelle < 1 || echelle > PNG_ECHELLE_MAX)
+static png_source png_ecran(int echelle, const vue_image& v) {
+  return {&ecran[v.y1][v.x1], v.x2 - v.x1 + 1, v.y2 - v.y1 + 1, ECRAN_L, echelle};
+}
+
+int png_vue_ecrit(const char* fichier, int echelle, const vue_image& v) {
+  if (!png_vue_bonne(echelle, v))
     return -1;
   FILE* f = fopen(fichier, "wb");
   if (f == nullptr)
     return -1;
   unsigned char palette[48];
-  png_palette_ecran(palette);
-  return png_fichier(f, png_ecran(echelle), palette);
+  png_palette(palette, v.papier);
+  return png_fichier(f, png_ecran(echelle, v), palette);
 }
 
-int png_cree(const char* fichier, int echelle) {
-  if (echelle < 1 || echelle > PNG_ECHELLE_MAX)
+int png_vue_cree(const char* fichier, int echelle, const vue_image& v) {
+  if (!png_vue_bonne(echelle, v))
     return -1;
   FILE* f = fopen(fichier, "wbx");  // created here or not at all
   if (f == nullptr)
     return errno == EEXIST ? PNG_EXISTE : -1;
   unsigned char palette[48];
-  png_palette_ecran(palette);
-  if (png_fichier(f, png_ecran(echelle), palette) == 0)
+  png_palette(palette, v.papier);
+  if (png_fichier(f, png_ecran(echelle, v), palette) == 0)
     return 0;
   remove(fichier);  // a snapshot half written is no snapshot
   return -1;
 }
+
+int png_ecrit(const char* fichier, int echelle) { return png_vue_ecrit(fichier, echelle, vue_image()); }
+
+int png_cree(const char* fichier, int echelle) { return png_vue_cree(fichier, echelle, vue_image()); }
 
 int png_ecrit_image(const char* fichier, const unsigned char* indices, int l, int h,
                     const unsigned char palette[48]) {

@@ -9,8 +9,7 @@
 
 #include "plateforme/interne.h"
 
-// Written by outils/gen_polices.cpp into the build folder.
-extern const unsigned char police_8x8[256][8]; // rows of each cp850 byte, bit 7 leftmost
+// Written by outils/gen_polices.cpp into the build folder (the bitmap font: interne.h).
 extern const int simplex_nombre;               // stroked glyphs, from ASCII 32 on
 extern const int simplex_haut, simplex_base;   // top of the capitals, baseline
 extern const signed char simplex_bords[][2];   // left and right extents of each glyph
@@ -96,8 +95,13 @@ static void texte_8x8(int x, int y, const unsigned char* s, size_t n, int c) {
     return;
   for (size_t i = 0; i < n; i++) {
     long long xi = x0 + cote * static_cast<long long>(i);
-    if (xi < ECRAN_L && xi + cote > 0)
+    if (xi < ECRAN_L && xi + cote > 0) {
+      // One entry of the record for the cell, none for its pixels.
+      releve_glyphe(static_cast<int>(xi), static_cast<int>(y0), taille, s[i], c);
+      releve_muet++;
       glyphe_8x8(s[i], xi, y0, c);
+      releve_muet--;
+    }
   }
 }
 

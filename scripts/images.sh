@@ -1,14 +1,16 @@
 #!/bin/sh
 # Makes the pictures of the manual: each docs/images/NAME.txt is a script of
-# volutra-script, which draws docs/images/NAME.png at scale 2. A picture that
+# volutra-script, which draws docs/images/NAME.png at scale 2; a script
+# named papier-NAME.txt draws instead the worksheet's picture, the plot area
+# on paper colours as docs/images/papier-NAME.svg. A picture that
 # shows a drawing gets docs/images/NAME.lien too: the link, relative to the
 # browser page, that opens its drawing there (the guide's HTML beside the
 # page links the picture to it).
 #
 #   sh scripts/images.sh [VOLUTRA_SCRIPT]           rewrites every picture
 #   sh scripts/images.sh --check [VOLUTRA_SCRIPT]   draws them elsewhere and
-#       fails, naming them, when any differs from docs/images/NAME.png or
-#       docs/images/NAME.lien
+#       fails, naming them, when any differs from docs/images/NAME.png (or
+#       .svg) or docs/images/NAME.lien
 #
 # Without VOLUTRA_SCRIPT, build/volutra-script is used, built first (CMake,
 # Release) when it is missing.
@@ -67,15 +69,25 @@ for script in docs/images/*.txt; do
   nom=$(basename "$script" .txt)
   # A folder of its own: the library file the run may create stays there.
   mkdir "$tmp/$nom"
-  if ! "$outil" -C "$tmp/$nom" --scale 2 --png "$nom.png" "$racine/$script" ||
-    [ ! -f "$tmp/$nom/$nom.png" ]; then
+  case "$nom" in
+    papier-*)
+      image="$nom.svg"
+      { cat "$script"; echo "svg $image"; } |
+        "$outil" -C "$tmp/$nom" --frame plot --colours paper - || image=""
+      ;;
+    *)
+      image="$nom.png"
+      "$outil" -C "$tmp/$nom" --scale 2 --png "$image" "$racine/$script" || image=""
+      ;;
+  esac
+  if [ -z "$image" ] || [ ! -f "$tmp/$nom/$image" ]; then
     echo "images.sh: $script did not run to its end" >&2
     exit 1
   fi
   if [ "$verifie" -eq 0 ]; then
-    cp "$tmp/$nom/$nom.png" "docs/images/$nom.png"
-  elif ! cmp -s "$tmp/$nom/$nom.png" "docs/images/$nom.png"; then
-    differentes="$differentes docs/images/$nom.png"
+    cp "$tmp/$nom/$image" "docs/images/$image"
+  elif ! cmp -s "$tmp/$nom/$image" "docs/images/$image"; then
+    differentes="$differentes docs/images/$image"
   fi
   case " $dessins " in
     *" $nom "*) ;;
@@ -99,10 +111,11 @@ for f in docs/images/*.lien; do
 done
 
 # A picture without its script could not be made again.
-for image in docs/images/*.png; do
+for image in docs/images/*.png docs/images/papier-*.svg; do
   [ -f "$image" ] || continue
-  if [ ! -f "${image%.png}.txt" ]; then
-    echo "images.sh: $image has no script ${image%.png}.txt" >&2
+  script="${image%.*}.txt"
+  if [ ! -f "$script" ]; then
+    echo "images.sh: $image has no script $script" >&2
     exit 1
   fi
 done

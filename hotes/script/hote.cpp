@@ -14,6 +14,7 @@
 #include "app/vlt14.h" // emplacement: the working state as a slot, for a link
 #include "hotes/commun.h"
 #include "hotes/script/script.h"
+#include "lbfonct/lbfonct.h" // zone_cadre: the plot area
 #include "plateforme/hote.h"
 
 static options_script options;  // the tool's arguments
@@ -132,9 +133,25 @@ void hote_ouvre() {}
 void hote_ferme() {}
 void hote_fichier_ecrit() {}
 
-// A snapshot that cannot be written ends the run.
+// What --frame and --colours ask of every picture.
+static vue_image vue() {
+  vue_image v;
+  if (options.trace) {
+    const zone cadre = zone_cadre();
+    v.x1 = cadre.x1, v.y1 = cadre.y1, v.x2 = cadre.x2, v.y2 = cadre.y2;
+  }
+  v.papier = options.papier;
+  return v;
+}
+
+// A snapshot or a drawing that cannot be written ends the run.
 static void ecrit(const char* fichier) {
-  if (png_ecrit(fichier, options.echelle) != 0)
+  if (png_vue_ecrit(fichier, options.echelle, vue()) != 0)
+    echoue("volutra-script: cannot write %s", fichier);
+}
+
+static void ecrit_svg(const char* fichier) {
+  if (svg_ecrit(fichier, vue()) != 0)
     echoue("volutra-script: cannot write %s", fichier);
 }
 
@@ -165,6 +182,8 @@ void hote_sonde() {
     const commande& c = le_script.commandes[static_cast<size_t>(i)];
     if (c.sorte == CMD_SNAP)
       ecrit(c.texte.c_str());
+    else if (c.sorte == CMD_SVG)
+      ecrit_svg(c.texte.c_str());
     else if (c.sorte == CMD_LIEN)
       ecrit_lien(c);
     else

@@ -275,6 +275,12 @@ static int mots_lit(lecture& l, const std::vector<mot>& m, int ligne) {
     ajoute_commande(l, CMD_SNAP, ligne).texte.assign(m[1].p, m[1].n);
     return 0;
   }
+  if (egal(nom, "svg")) {
+    if (m.size() != 2)
+      return faute(l, "usage: svg FILE");
+    ajoute_commande(l, CMD_SVG, ligne).texte.assign(m[1].p, m[1].n);
+    return 0;
+  }
   if (egal(nom, "link"))
     return lien_lit(l, m, ligne);
   char vu[120];
@@ -353,7 +359,7 @@ int script_arguments(int argc, char** argv, options_script& o) {
   o = options_script();
   if (args_texte(argc, argv) != ARGS_JOUE)
     return args_texte(argc, argv);
-  int tenue = 0, echelle = 0;
+  int tenue = 0, echelle = 0, cadre = 0, couleurs = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     if (strcmp(a, "--hold") == 0) {
@@ -372,6 +378,20 @@ int script_arguments(int argc, char** argv, options_script& o) {
         return args_refuse(o.faute, "option '--scale' takes a number from 1 to %d, not '%.40s'",
                            PNG_ECHELLE_MAX, v);
       o.echelle = static_cast<int>(n);
+    } else if (strcmp(a, "--frame") == 0) {
+      const char* v = valeur(o, argc, argv, i, cadre++, "screen or plot");
+      if (v == nullptr)
+        return ARGS_FAUX;
+      if (strcmp(v, "screen") != 0 && strcmp(v, "plot") != 0)
+        return args_refuse(o.faute, "option '--frame' takes screen or plot, not '%.40s'", v);
+      o.trace = strcmp(v, "plot") == 0;
+    } else if (strcmp(a, "--colours") == 0) {
+      const char* v = valeur(o, argc, argv, i, couleurs++, "screen or paper");
+      if (v == nullptr)
+        return ARGS_FAUX;
+      if (strcmp(v, "screen") != 0 && strcmp(v, "paper") != 0)
+        return args_refuse(o.faute, "option '--colours' takes screen or paper, not '%.40s'", v);
+      o.papier = strcmp(v, "paper") == 0;
     } else if (strcmp(a, "--png") == 0) {
       if ((o.png = valeur(o, argc, argv, i, o.png != nullptr, "a file name")) == nullptr)
         return ARGS_FAUX;

@@ -14,14 +14,14 @@
 // ---------------------------------------------------------------------------
 
 // What a command does. `click` becomes three commands: move, down, up.
-enum { CMD_MOVE, CMD_DOWN, CMD_UP, CMD_TOUCHES, CMD_SNAP, CMD_LIEN };
+enum { CMD_MOVE, CMD_DOWN, CMD_UP, CMD_TOUCHES, CMD_SNAP, CMD_SVG, CMD_LIEN };
 
 struct commande {
   int sorte = CMD_UP;   // one of CMD_*
   int ligne = 0;        // its line in the script, from 1
   int x = 0, y = 0;     // move: the point; down: x holds the button byte
   long attente = -1;    // polls after the command before; -1: the hold rule
-  std::string texte;    // keys: the codes to queue; snap: the file name; link: the address
+  std::string texte;    // keys: the codes to queue; snap, svg: the file name; link: the address
   std::string nom;      // link: the drawing's name in code page 850 ("VIDE" when not given)
 };
 
@@ -42,8 +42,8 @@ const unsigned long long PLAFOND = 1000000;  // polls after which a command is t
 // kept in std containers: an allocation that fails throws std::bad_alloc.
 int script_lit(const char* texte, size_t n, script& s, char* erreur, size_t taille);
 
-// volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] SCRIPT,
-// or --help, or --version
+// volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N]
+// [--frame screen|plot] [--colours screen|paper] SCRIPT, or --help, or --version
 struct options_script {
   unsigned long long tenue = TENUE; // --hold N, 1 to PLAFOND
   const char* png = nullptr;      // --png FILE, written at the end
@@ -51,6 +51,8 @@ struct options_script {
   const char* dossier = nullptr;  // -C DIR, the folder to work in
   int echelle = 1;                // --scale N, 1 to PNG_ECHELLE_MAX
   char faute[ARGS_FAUTE] = "";    // for ARGS_FAUX, the argument at fault and why
+  int trace = 0;                  // --frame plot: pictures of the plot area alone
+  int papier = 0;                 // --colours paper: pictures in paper colours
 };
 
 // Reads the tool's arguments into o: one of ARGS_*.
@@ -83,6 +85,6 @@ void horaire_sonde(horaire& h, unsigned long dessins, int travail);
 long horaire_prend(horaire& h);
 
 // Applies a move, a press, a release or keys to the layer's mouse and queue.
-// A snap and a link are not applied here: they need the PNG writer and the
+// A snap, an svg and a link are not applied here: they need the PNG writer and the
 // working state.
 void commande_applique(const commande& c);

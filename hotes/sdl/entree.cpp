@@ -156,7 +156,10 @@ static void touche(entree_sdl& s, const SDL_KeyboardEvent& e) {
     if (e.repeat != 0)
       return;
     switch (hote) {
-      case HOTE_INSTANTANE: s.instantanes++; break;
+      case HOTE_INSTANTANE:
+        s.instantanes++;
+        s.dessins += (e.keysym.mod & KMOD_SHIFT) != 0;
+        break;
       case HOTE_REMPLIR: s.remplissages++; break;
       default: s.bascules++; break;
     }

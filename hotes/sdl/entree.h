@@ -23,7 +23,7 @@ struct touche_sdl {
 touche_sdl touche_codes(SDL_Keycode k, Uint16 mod);
 
 // The keys the window keeps for itself, which never reach the program: F12
-// a snapshot, F11 and Alt+Enter full screen, F9 the screen filling the
+// a snapshot (with Shift, the plot area on paper as SVG beside it), F11 and Alt+Enter full screen, F9 the screen filling the
 // window. The program does nothing with F9, F11 and F12, and Enter with Alt
 // held is still Enter to it without Alt.
 enum { HOTE_AUCUNE, HOTE_INSTANTANE, HOTE_PLEIN_ECRAN, HOTE_REMPLIR };
@@ -67,6 +67,7 @@ struct entree_sdl {
   int saute_texte = 0;            // the key held was taken whole: drop its text
   unsigned long sonde_bouton = 0; // sondes at the last press or release
   int instantanes = 0;            // snapshots asked (F12), for the host to take
+  int dessins = 0;                // of them with Shift held: the plot on paper as SVG beside
   int bascules = 0;               // full screen switches asked (F11, Alt+Enter)
   int remplissages = 0;           // switches between whole factor and filling (F9)
 };

@@ -16,6 +16,7 @@
 #include "hotes/sdl/bureau.h"
 #include "hotes/sdl/entree.h"
 #include "hotes/sdl/image.h"
+#include "lbfonct/lbfonct.h" // zone_cadre: the plot area of Shift+F12's drawing
 #include "plateforme/hote.h"
 #include "plateforme/icone.h"
 
@@ -444,13 +445,37 @@ static void instantane(const char* extension, int (*cree)(const char* chemin)) {
     annonce(1, nom, vers_images ? dossier : nullptr);
   } else {
     const char* pourquoi = strerror(errno);
-    fprintf(stderr, "volutra: cannot write the snapshot %s: %s\n", chemin, pourquoi);
+    char montre[1024];
+    fprintf(stderr, "volutra: cannot write the snapshot %s: %s\n",
+            echappe(chemin, strlen(chemin), montre, sizeof montre), pourquoi);
     annonce(0, pourquoi, nullptr);
   }
 }
 
 // F12's file: the screen as it is now, at its own size.
 static int png_neuf(const char* chemin) { return png_cree(chemin, 1); }
+
+// Shift+F12's files: the plot area on paper colours as SVG at chemin (a name
+// ending in .svg), the worksheet's picture, and beside it under the same name
+// the snapshot; the name is taken only where neither file is there.
+static int dessin_neuf(const char* chemin) {
+  vue_image v;
+  const zone trace = zone_cadre();
+  v.x1 = trace.x1, v.y1 = trace.y1, v.x2 = trace.x2, v.y2 = trace.y2;
+  v.papier = 1;
+  int r = svg_cree(chemin, v);
+  if (r != 0)
+    return r;
+  char png[4096 + 64];
+  const size_t l = strlen(chemin);
+  SDL_snprintf(png, sizeof png, "%.*s.png", static_cast<int>(l - 4), chemin);
+  if ((r = png_cree(png, 1)) != 0) {
+    const int e = errno;
+    remove(chemin);
+    errno = e;
+  }
+  return r;
+}
 
 // F11 or Alt+Enter: the desktop's whole display, or the window as it was.
 static void bascule() {
@@ -474,7 +499,12 @@ static int traite(const SDL_Event& e) {
   if (e.type == SDL_WINDOWEVENT)
     fenetre_change(e.window.event);
   for (; sdl.entree.instantanes > 0; sdl.entree.instantanes--)
-    instantane(".png", png_neuf);
+    if (sdl.entree.dessins > 0) {
+      sdl.entree.dessins--;
+      instantane(".svg", dessin_neuf);
+    } else {
+      instantane(".png", png_neuf);
+    }
   for (; sdl.entree.bascules > 0; sdl.entree.bascules--)
     bascule();
   for (; sdl.entree.remplissages > 0; sdl.entree.remplissages--)

@@ -18,7 +18,7 @@
 #include "hotes/web/entree.h"
 #include "fenetre/fenetre.h" // bt, the panel shown
 #include "hotes/web/lien.h"
-#include "lbfonct/lbfonct.h" // zone_trace
+#include "lbfonct/lbfonct.h" // zone_trace; zone_cadre, the plot area of the drawing
 #include "plateforme/hote.h"
 
 // ---------------------------------------------------------------------------
@@ -287,3 +287,13 @@ void hote_sonde() {
 
 // A snapshot of the screen into the file /tmp/instantane.png; 0, or -1.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_instantane() { return png_ecrit("/tmp/instantane.png", 1); }
+
+// The plot area on paper colours as SVG into /tmp/dessin.svg, for the
+// download and the print; 0, or -1.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_dessin() {
+  vue_image v;
+  const zone trace = zone_cadre();
+  v.x1 = trace.x1, v.y1 = trace.y1, v.x2 = trace.x2, v.y2 = trace.y2;
+  v.papier = 1;
+  return svg_ecrit("/tmp/dessin.svg", v);
+}

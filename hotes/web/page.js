@@ -688,6 +688,32 @@
     }
   });
 
+  // ---------------------------------------------------------------------
+  // The plot as a picture for a worksheet: the plot area on paper colours
+  // as SVG, downloaded, or printed alone (the print style shows nothing
+  // else), made anew just before each print
+  // ---------------------------------------------------------------------
+
+  // The drawing's text, or null. Called straight, as the snapshot is.
+  function dessin() {
+    if (_web_dessin() !== 0) return null;
+    return new TextDecoder().decode(FS.readFile('/tmp/dessin.svg'));
+  }
+
+  document.getElementById('telecharger-svg').addEventListener('click', () => {
+    const texte = dessin();
+    if (texte === null) { dit('No drawing could be made.'); return; }
+    telecharge(texte, `volutra-${horodatage()}.svg`, 'image/svg+xml');
+  });
+
+  // In the page itself, so that the print lays it out at once.
+  const impression = document.getElementById('impression');
+  function prepare_impression() {
+    const texte = dessin();
+    if (texte !== null) impression.innerHTML = texte.replace(/^<\?xml[^>]*>\s*/, '');
+  }
+  window.addEventListener('beforeprint', prepare_impression);
+
   // For the page's tests and measures: the first screen, the program's end,
   // and whether it sleeps waiting for the user.
   window.volutra = {
@@ -700,5 +726,6 @@
     // When the canvas last changed (performance.now()), and the arrow's pixel.
     derniere_image: () => derniere,
     pointeur: () => pointeur,
+    prepare_impression,
   };
 })();

@@ -277,6 +277,9 @@ TEST_F(Outil, ChaqueMauvaisArgumentEstNomme) {
       {"--png a.png --png b.png s", "option '--png' given twice"},
       {"s -C", "option '-C' needs a folder"},
       {"-C a -C b s", "option '-C' given twice"},
+      {"--frame x s", "option '--frame' takes screen or plot, not 'x'"},
+      {"s --frame", "option '--frame' needs screen or plot"},
+      {"--colours paper --colours screen s", "option '--colours' given twice"},
       // An argument is quoted escaped: no terminal escape reaches the screen.
       {"\"$(printf '%s' '-\033[2J\\')\" s", "unknown option '-\\x1B[2J\\\\'"},
   };

@@ -21,7 +21,7 @@ doc=share/doc/volutra
   echo bin/volutra-script
   echo share/man/man1/volutra-script.1
   for f in README.md LICENSE guide.md guide.html script.md; do echo "$doc/$f"; done
-  (cd "$source/docs/images" && for f in *.png; do echo "$doc/images/$f"; done)
+  (cd "$source/docs/images" && for f in *.png *.svg; do echo "$doc/images/$f"; done)
   (cd "$source/examples" && for f in *; do echo "$doc/examples/$f"; done)
   if [ "$sdl" = ON ]; then
     echo bin/volutra

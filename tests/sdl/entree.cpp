@@ -204,6 +204,20 @@ TEST_F(EvenementSdl, LesTouchesDeLHoteNArriventPasAuProgramme) {
   }
 }
 
+// Shift+F12 is a snapshot with the plot's drawing beside it; F12 alone is not.
+TEST_F(EvenementSdl, MajF12DemandeLeDessin) {
+  const struct {
+    Uint16 mod;
+    int dessins;
+  } cas[] = {{KMOD_NONE, 0}, {KMOD_LSHIFT, 1}, {KMOD_RSHIFT, 1}, {KMOD_LCTRL, 0}};
+  for (const auto& c : cas) {
+    entree_sdl s;
+    entree_traite(s, clavier(SDL_KEYDOWN, SDLK_F12, c.mod), UN);
+    EXPECT_EQ(s.instantanes, 1) << c.mod;
+    EXPECT_EQ(s.dessins, c.dessins) << c.mod;
+  }
+}
+
 // F9 switches the fill, with any modifier and whatever text it brings, once
 // however long it is held; the keys beside it stay the program's.
 TEST_F(EvenementSdl, F9ChoisitLeRemplissageSansAtteindreLeProgramme) {

@@ -15,6 +15,7 @@ import * as ch from './chargement.mjs';
 import { HORS_LIGNE } from './horsligne.mjs';
 import { essais_lien } from './lien.mjs';
 import { tactiles } from './tactile.mjs';
+import { essais_dessin } from './dessin.mjs';
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const depot = path.resolve(ici, '..', '..');
@@ -290,6 +291,7 @@ const ESSAIS = [
   ...HORS_LIGNE.map(([n, f]) => [n, (o) => f(o, verifie)]),
   ...essais_lien({ verifie, ecart, BARRE, depot }),
   ...tactiles(verifie),
+  ...essais_dessin({ verifie, lignes_de, depot }),
 ];
 
 // ---------------------------------------------------------------------------
