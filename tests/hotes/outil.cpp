@@ -290,7 +290,8 @@ TEST_F(Outil, ChaqueMauvaisArgumentEstNomme) {
     EXPECT_EQ(o.sortie, "") << c.arguments;
     EXPECT_EQ(o.erreurs, std::string("volutra-script: ") + c.ligne +
                              "\nusage: volutra-script [-C DIR] [--hold N] [--png FILE] [--scale N] "
-                             "SCRIPT\n       volutra-script --help | --version\n")
+                             "SCRIPT\n                      [--frame screen|plot] "
+                             "[--colours screen|paper]\n       volutra-script --help | --version\n")
         << c.arguments;
   }
 }
