@@ -187,26 +187,47 @@ static inline float fonction_de(unsigned char num, float a) {
 // result: leaves cost nothing, and there is no call per node. It computes
 // what the walk computes, and stops at the first fault, after which the
 // values are meaningless anyway. Trees built by hand are walked.
+//
+// A function instruction also remembers its results by the exact bits of
+// its argument: a surface's grid gives T its Div + 1 values again on every
+// row, and U one value a row (the framing the other way round). Only calls
+// that raised no fault are remembered, so that a call found there has the
+// value and the clear flag the call would give: the functions are pure, and
+// the tests of a call (its argument not subnormal, no error reported, its
+// result finite) depend on the argument alone.
 
 const int NB_INSTRUCTIONS = 128;
 const int NB_CASES = 2 * NB_INSTRUCTIONS;
 const int NB_PROGRAMMES = 8;
 const unsigned char I_FONCTION = 5;  // I_FONCTION + k: function k of fonc
+const int NB_MEMOIRES = 8;           // function instructions of a tree that remember
+const int BITS_MEMOIRE = 9;          // 512 results each, 4 kB
+// A remembered argument is stored as its bits xor VIDE, so that the zeros of
+// a fresh memory stand for this quiet NaN: a NaN argument always faults
+// (every function gives NaN), so it is never remembered, and never looked up.
+const unsigned int VIDE = 0x7fc00000u;
 
 namespace {
+struct souvenir {
+  unsigned int cle;  // the argument's bits xor VIDE; 0 for none
+  float valeur;      // the function's value there
+};
+
 struct instruction {
   unsigned char code;  // operator index (ORDER OPER), or I_FONCTION + function
   const float* a;      // first operand (the base for the power)
   const float* b;      // second operand (the exponent); unused by functions
   float* resultat;
+  souvenir* memoire;   // a function's results, or null
 };
 
 struct programme {
   const noeud* racine;          // the tree it stands for; null when free
-  int n, cases_prises;
+  int n, cases_prises, memoires_prises;
   instruction code[NB_INSTRUCTIONS];
   float cases[NB_CASES];        // constants and results
   const float* valeur;          // where the tree's value ends
+  souvenir memoires[NB_MEMOIRES][1 << BITS_MEMOIRE];
 };
 }  // namespace
 
@@ -237,12 +258,17 @@ static const float* dispose(const noeud* f, programme& p) {
     const float* second = premier == nullptr ? nullptr : dispose(f->num == 4 ? f->fils1 : f->fils2, p);
     if (second == nullptr)
       return nullptr;
-    i = {f->num, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr};
+    i = {f->num, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr,
+         nullptr};
   } else if (f->nat == APPEL && f->fils1 != nullptr && f->num < PTR) {
     const float* a = dispose(f->fils1, p);
     if (a == nullptr)
       return nullptr;
-    i = {static_cast<unsigned char>(I_FONCTION + f->num), a, nullptr, nullptr};
+    i = {static_cast<unsigned char>(I_FONCTION + f->num), a, nullptr, nullptr, nullptr};
+    if (p.memoires_prises < NB_MEMOIRES) {
+      i.memoire = p.memoires[p.memoires_prises++];
+      memset(i.memoire, 0, sizeof p.memoires[0]);
+    }
   } else {
     return nullptr;
   }
@@ -259,7 +285,7 @@ void compile_arbre(const noeud* f) {
   programme& p = programmes[prochain];
   prochain = (prochain + 1) % NB_PROGRAMMES;
   p.racine = nullptr;
-  p.n = p.cases_prises = 0;
+  p.n = p.cases_prises = p.memoires_prises = 0;
   p.valeur = dispose(f, p);
   if (p.valeur != nullptr)
     p.racine = f;
@@ -269,6 +295,34 @@ void oublie_arbre(const noeud* f) {
   for (programme& p : programmes)
     if (p.racine == f)
       p.racine = nullptr;
+}
+
+// The four places where the argument with these bits may be remembered, by
+// Fibonacci hashing. With four places for each, the 81 values of a row of
+// the grid all find room: with one, they would push out one another's
+// results a tenth of the time; with two, a few in a thousand.
+const int VOIES = 4;
+static inline souvenir* places(souvenir* m, unsigned int b) {
+  return m + ((b * 0x9e3779b1u) >> (32 - BITS_MEMOIRE) & ~(VOIES - 1u));
+}
+
+// Function code - I_FONCTION on a, through the instruction's memory. A
+// result takes the first empty place of its four, or the last one.
+static inline float appel_retenu(unsigned char code, float a, souvenir* m) {
+  unsigned int b = bits(a), cle = b ^ VIDE;
+  souvenir* s = places(m, b);
+  if (b != VIDE)
+    for (int k = 0; k < VOIES; k++)
+      if (s[k].cle == cle)
+        return s[k].valeur;
+  float v = fonction_de(static_cast<unsigned char>(code - I_FONCTION), a);
+  if (eval_erreur == 0) {
+    int k = 0;
+    while (k < VOIES - 1 && s[k].cle != 0)
+      k++;
+    s[k] = {cle, v};
+  }
+  return v;
 }
 
 // errno is cleared once: the run stops at the first function that sets it.
@@ -294,7 +348,9 @@ static float execute(const programme& p) {
         return 0;
       break;
     default:
-      *i->resultat = fonction_de(static_cast<unsigned char>(i->code - I_FONCTION), a);
+      *i->resultat = i->memoire != nullptr
+                         ? appel_retenu(i->code, a, i->memoire)
+                         : fonction_de(static_cast<unsigned char>(i->code - I_FONCTION), a);
       if (eval_erreur != 0)
         return 0;
       continue;
