@@ -238,9 +238,9 @@ namespace {
 // One grid point, evaluated and projected once per drawing. Evaluation and
 // projection are deterministic and the window and box stay put while a
 // surface is drawn, so the facets that share it draw as if each computed its
-// corner again.
+// corner again. Its raw values are projected at once and not kept: the grid
+// is the drawing's largest table, and each of its pages costs a fault.
 struct sommet {
-  float x, y, z;         // raw values
   float somme;           // depth sum in single precision, as the key takes it
   short ex, ey;          // pixel, clamped as serre does
   unsigned char teinte;  // shade of the facets whose near corner it is
@@ -250,27 +250,6 @@ struct sommet {
 } // namespace
 
 static sommet grille[nbr_max + 1][nbr_max + 1];
-
-// The parameters of each row and column are computed once.
-static void evalue_grille() {
-  float t[nbr_max + 1];
-  for (int j = 0; j <= nbr; j++)
-    t[j] = t_de(j);
-  for (int i = 0; i <= nbr; i++) {
-    float u = u_de(i);
-    for (int j = 0; j <= nbr; j++) {
-      sommet& s = grille[i][j];
-      init_erreur();
-      setvar('t', t[j]);
-      setvar('u', u);
-      s.x = calcul(fx);
-      s.y = calcul(fy);
-      s.z = calcul(fz);
-      s.faute = eval_erreur != 0;
-    }
-  }
-  init_erreur();
-}
 
 // A facet partly outside the window is squashed against the window's
 // rectangle widened by two pixels.
@@ -285,26 +264,43 @@ static void serre(int* p) {
 // The shades of the ramp are 5..15.
 static int teinte_bornee(long c) { return c < 5 ? 5 : c > 15 ? 15 : static_cast<int>(c); }
 
-// Pixel, depth sum and shade of every grid point with a value, once the
-// window and the box are final. The shade is taken from the sum before it
-// is rounded to single precision.
-static void projette_grille() {
-  for (int i = 0; i <= nbr; i++)
+// Pixel, depth sum and shade of a grid point with the values vx, vy, vz. The
+// shade is taken from the sum before it is rounded to single precision.
+static void projette(sommet& s, float vx, float vy, float vz) {
+  const float n[3] = {normalise(vx, xmin, xmax), normalise(vy, ymin, ymax),
+                      normalise(vz, zmin, zmax)};
+  auto somme = [=](auto en) { return en(n[0]) + n[1] + n[2]; };
+  s.somme = vers_float(somme);
+  s.teinte = static_cast<unsigned char>(
+      teinte_bornee(vers_entier([=](auto en) { return somme(en) * 3.33 + 5.0f; }, 0, 32767)));
+  int p[2] = {xecran(vx, vy), yecran(vx, vy, vz)};
+  serre(p);
+  s.ex = static_cast<short>(p[0]);
+  s.ey = static_cast<short>(p[1]);
+}
+
+// The parameters of each row and column are computed once; the window and
+// the box are final.
+static void evalue_grille() {
+  float t[nbr_max + 1];
+  for (int j = 0; j <= nbr; j++)
+    t[j] = t_de(j);
+  for (int i = 0; i <= nbr; i++) {
+    float u = u_de(i);
     for (int j = 0; j <= nbr; j++) {
       sommet& s = grille[i][j];
-      if (s.faute)
-        continue;
-      const float n[3] = {normalise(s.x, xmin, xmax), normalise(s.y, ymin, ymax),
-                          normalise(s.z, zmin, zmax)};
-      auto somme = [=](auto en) { return en(n[0]) + n[1] + n[2]; };
-      s.somme = vers_float(somme);
-      s.teinte = static_cast<unsigned char>(
-          teinte_bornee(vers_entier([=](auto en) { return somme(en) * 3.33 + 5.0f; }, 0, 32767)));
-      int p[2] = {xecran(s.x, s.y), yecran(s.x, s.y, s.z)};
-      serre(p);
-      s.ex = static_cast<short>(p[0]);
-      s.ey = static_cast<short>(p[1]);
+      init_erreur();
+      setvar('t', t[j]);
+      setvar('u', u);
+      float vx = calcul(fx);
+      float vy = calcul(fy);
+      float vz = calcul(fz);
+      s.faute = eval_erreur != 0;
+      if (!s.faute)
+        projette(s, vx, vy, vz);
     }
+  }
+  init_erreur();
 }
 
 // The grid points of facet (i, j), in the order of its outline.
@@ -418,7 +414,6 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
     orthonorme(0);
   verif();
   evalue_grille();
-  projette_grille();
   int count = remplit_table();
   if (dessin != FIL_DE_FER && count >= 2)
     sort(0, static_cast<unsigned>(count - 1));

@@ -221,19 +221,24 @@ struct instruction {
   souvenir* memoire;   // a function's results, or null
 };
 
+// What a run touches comes first, so that a short formula's run stays in
+// one page with its results, and each memory is a page of its own: every
+// page a process touches first costs it a fault (some 2 us here).
 struct programme {
-  const noeud* racine;          // the tree it stands for; null when free
   int n, cases_prises, memoires_prises;
-  instruction code[NB_INSTRUCTIONS];
-  float cases[NB_CASES];        // constants and results
   const float* valeur;          // where the tree's value ends
-  souvenir memoires[NB_MEMOIRES][1 << BITS_MEMOIRE];
+  float cases[NB_CASES];        // constants and results
+  instruction code[NB_INSTRUCTIONS];
+  alignas(4096) souvenir memoires[NB_MEMOIRES][1 << BITS_MEMOIRE];
 };
 }  // namespace
 
 static programme programmes[NB_PROGRAMMES];
+// The tree each entry stands for, null when free: apart, so that looking for
+// a tree touches none of the entries' pages.
+static const noeud* racines[NB_PROGRAMMES];
 static int dernier = 0;  // the entry found last, tried first
-static int prochain = 0; // the entry the next tree takes
+static int prochain = 0; // the entry a tree takes when none is free
 
 static float* nouvelle_case(programme& p) {
   return p.cases_prises < NB_CASES ? &p.cases[p.cases_prises++] : nullptr;
@@ -282,19 +287,27 @@ static const float* dispose(const noeud* f, programme& p) {
 void compile_arbre(const noeud* f) {
   if (f == nullptr || (f->nat != OPERATEUR && f->nat != APPEL))
     return;
-  programme& p = programmes[prochain];
-  prochain = (prochain + 1) % NB_PROGRAMMES;
-  p.racine = nullptr;
+  // The first free entry, so that the trees of each plot reuse the pages
+  // the ones before touched; when none is free, each in turn.
+  int k = 0;
+  while (k < NB_PROGRAMMES && racines[k] != nullptr)
+    k++;
+  if (k == NB_PROGRAMMES) {
+    k = prochain;
+    prochain = (prochain + 1) % NB_PROGRAMMES;
+  }
+  programme& p = programmes[k];
+  racines[k] = nullptr;
   p.n = p.cases_prises = p.memoires_prises = 0;
   p.valeur = dispose(f, p);
   if (p.valeur != nullptr)
-    p.racine = f;
+    racines[k] = f;
 }
 
 void oublie_arbre(const noeud* f) {
-  for (programme& p : programmes)
-    if (p.racine == f)
-      p.racine = nullptr;
+  for (const noeud*& r : racines)
+    if (r == f)
+      r = nullptr;
 }
 
 // The four places where the argument with these bits may be remembered, by
@@ -365,10 +378,10 @@ static float execute(const programme& p) {
 float calcul_arbre(noeud* f) { return valeur(f); }
 
 float calcul(noeud* f) {
-  if (programmes[dernier].racine == f && f != nullptr)
+  if (racines[dernier] == f && f != nullptr)
     return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
   for (int k = 0; k < NB_PROGRAMMES; k++)
-    if (programmes[k].racine == f && f != nullptr) {
+    if (racines[k] == f && f != nullptr) {
       dernier = k;
       return eval_erreur != 0 ? 0 : execute(programmes[k]);
     }

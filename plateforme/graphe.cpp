@@ -270,24 +270,24 @@ static int croisement(arete& e) {
 }
 
 // The crossings of each row of the polygon being filled, edge after edge:
-// their number and their keys (0..1286).
+// their number and their keys (0..1286), its n edges' crossings of its r-th
+// row on the screen from cles[r * n] on. Packed so, a small polygon touches
+// a few bytes, not a page of its own for every 8 rows.
 static int nb_cles[ECRAN_H];
-static short cles_rangee[ECRAN_H][POLY_MAX];
+static short cles[ECRAN_H * POLY_MAX];
 
-// Row y's crossings sorted; between each pair, the columns from the first
-// one's ceiling to the second one's floor.
-static void remplit_rangee(long long y, int c) {
-  short* cles = cles_rangee[y];
-  int k = nb_cles[y];
+// Row y's k crossings, from r on, sorted; between each pair, the columns
+// from the first one's ceiling to the second one's floor.
+static void remplit_rangee(long long y, short* r, int k, int c) {
   for (int i = 1; i < k; i++) {
-    short cle = cles[i];
+    short cle = r[i];
     int j = i;
-    for (; j > 0 && cles[j - 1] > cle; j--)
-      cles[j] = cles[j - 1];
-    cles[j] = cle;
+    for (; j > 0 && r[j - 1] > cle; j--)
+      r[j] = r[j - 1];
+    r[j] = cle;
   }
   for (int j = 0; j + 1 < k; j += 2) {
-    int de = cles[j] / 2 - 2 + cles[j] % 2, a = cles[j + 1] / 2 - 2;
+    int de = r[j] / 2 - 2 + r[j] % 2, a = r[j + 1] / 2 - 2;
     de = de < 0 ? 0 : de;
     a = a > ECRAN_L - 1 ? ECRAN_L - 1 : a;
     if (de <= a)
@@ -307,19 +307,20 @@ static void remplit(int n, const int* pts, int c) {
   if (y0 > y1)
     return;
   for (long long y = y0; y <= y1; y++)
-    nb_cles[y] = 0;
+    nb_cles[y - y0] = 0;
   for (int i = 0; i < n; i++) {
     arete e;
     if (!arete_de(pts + 2 * i, pts + 2 * ((i + 1) % n), y0, e))
       continue;
     long long fin = e.yb - 1 < y1 ? e.yb - 1 : y1;
     for (long long y = e.ya > y0 ? e.ya : y0; y <= fin; y++) {
-      VERIFIE(nb_cles[y] < n);
-      cles_rangee[y][nb_cles[y]++] = static_cast<short>(croisement(e));
+      int& k = nb_cles[y - y0];
+      VERIFIE(k < n);
+      cles[(y - y0) * n + k++] = static_cast<short>(croisement(e));
     }
   }
   for (long long y = y0; y <= y1; y++)
-    remplit_rangee(y, c);
+    remplit_rangee(y, cles + (y - y0) * n, nb_cles[y - y0], c);
 }
 
 // ---------------------------------------------------------------------------
