@@ -442,7 +442,66 @@ namespace {
 struct boite {
   float x1, x2, y1, y2, z1, z2;
 };
+
+// The last sampling of a framing that ran to its end: what it read, and what
+// it left. Plotting with AutoY on frames the surface again, most often just
+// after the AutoY button framed the same one: the sampling is deterministic,
+// so the same formulas, ranges and divisions give the same bits again.
+struct cadrage {
+  bool fait;
+  chaine textes[3];                  // the formula strings, prefix included
+  int pas;
+  float t_min, t_max, u_min, u_max;
+  cadre c;
+  boite b;
+  float t, u;                        // the parameters the last sample set
+  int erreur;                        // the flag it left
+};
 } // namespace
+
+static cadrage dernier_cadrage;
+
+static bool meme_float(float a, float b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+static bool meme_cadrage(const cadrage& d, const char* const textes[3]) {
+  for (int k = 0; k < 3; k++)
+    if (strcmp(d.textes[k], textes[k]) != 0)
+      return false;
+  return d.fait && d.pas == pas && meme_float(d.t_min, t_min) && meme_float(d.t_max, t_max) &&
+         meme_float(d.u_min, u_min) && meme_float(d.u_max, u_max);
+}
+
+// The framing's sampling into c, or what the same one left last time; 0 when
+// cancelled.
+static int balaye_cadre(const char* const textes[3], cadre& c) {
+  cadrage& d = dernier_cadrage;
+  if (meme_cadrage(d, textes)) {
+    c = d.c;
+    xmin = d.b.x1, xmax = d.b.x2, ymin = d.b.y1, ymax = d.b.y2, zmin = d.b.z1, zmax = d.b.z2;
+    setvar('t', d.t);
+    setvar('u', d.u);
+    eval_erreur = d.erreur;
+    return 1;
+  }
+  d.fait = false;
+  chaine formules[3];
+  construit_surface(textes[0], textes[1], textes[2], formules);
+  int fini = balaye(pas, &c);
+  detruit_surface();
+  if (!fini)
+    return 0;
+  for (int k = 0; k < 3; k++)
+    copie(d.textes[k], textes[k], sizeof d.textes[k]);
+  d.pas = pas;
+  d.t_min = t_min, d.t_max = t_max, d.u_min = u_min, d.u_max = u_max;
+  d.c = c;
+  d.b = {xmin, xmax, ymin, ymax, zmin, zmax};
+  d.t = vartab['T' - 'A'];
+  d.u = vartab['U' - 'A'];
+  d.erreur = eval_erreur;
+  d.fait = true;
+  return 1;
+}
 
 int autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
   if (strlen(fx_texte) <= PREFIXE_3D || strlen(fy_texte) <= PREFIXE_3D ||
@@ -454,19 +513,17 @@ int autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
     return 1;
   travail_debut();
   init_erreur();
-  chaine textes[3];
-  construit_surface(fx_texte, fy_texte, fz_texte, textes);
+  const char* const textes[3] = {fx_texte, fy_texte, fz_texte};
   const boite avant = {xmin, xmax, ymin, ymax, zmin, zmax};
   cadre c = {MAX, MIN, MAX, MIN};
   // Up to 32767 divisions a side come from a library: long enough to cancel.
   etiquette(B_QUITTER, "Annuler");
   restore(bt, B_QUITTER);
-  int fini = balaye(pas, &c);
+  int fini = balaye_cadre(textes, c);
   if (!fini)
     change(bt, B_QUITTER);
   etiquette(B_QUITTER, "Quitter");
   restore(bt, B_QUITTER);
-  detruit_surface();
   if (!fini) {
     xmin = avant.x1, xmax = avant.x2, ymin = avant.y1, ymax = avant.y2;
     zmin = avant.z1, zmax = avant.z2;
