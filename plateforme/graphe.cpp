@@ -136,7 +136,10 @@ static void marche(const segment& s, long long i0, long long i1, uint64_t q, uin
 
 // The same steps as marche for a segment with both ends on the screen, most
 // lines of a drawing: int arithmetic (lengths below 640) and no test of the
-// screen's edges, which the ends bound.
+// screen's edges, which the ends bound. The pixel is an offset into the
+// screen that each step moves by one along the major axis and, when the
+// minor coordinate changes, by one along the other; a level or upright line,
+// the edges of every button, is one run.
 static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
   int dx = x2 - x1, dy = y2 - y1;
   int l = dx < 0 ? -dx : dx, m = dy < 0 ? -dy : dy;
@@ -150,27 +153,24 @@ static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
     int tx = x1, ty = y1;
     x1 = x2, y1 = y2, x2 = tx, y2 = ty;
   }
-  int r = l, deux_l = 2 * l, deux_m = 2 * m;
-  if (x_majeur) {
-    int sm = y2 >= y1 ? 1 : -1;
-    for (int x = x1, y = y1; x <= x2; x++) {
-      VERIFIE(sur_ecran(x, y));
-      ecran[y][x] = v;
-      r += deux_m;
-      int saut = r >= deux_l; // without a branch: its outcome follows no pattern
-      r -= saut * deux_l;
-      y += saut * sm;
-    }
-  } else {
-    int sm = x2 >= x1 ? 1 : -1;
-    for (int y = y1, x = x1; y <= y2; y++) {
-      VERIFIE(sur_ecran(x, y));
-      ecran[y][x] = v;
-      r += deux_m;
-      int saut = r >= deux_l;
-      r -= saut * deux_l;
-      x += saut * sm;
-    }
+  unsigned char* const p = &ecran[0][0];
+  long k = static_cast<long>(y1) * ECRAN_L + x1;
+  if (m == 0 && x_majeur) {
+    std::memset(p + k, v, static_cast<size_t>(l + 1));
+    return;
+  }
+  const long pas_majeur = x_majeur ? 1 : ECRAN_L;
+  const long pas_mineur = x_majeur ? (y2 >= y1 ? ECRAN_L : -ECRAN_L) : (x2 >= x1 ? 1 : -1);
+  int r = l;
+  const int deux_l = 2 * l, deux_m = 2 * m;
+  for (int i = 0; i <= l; i++) {
+    VERIFIE(k >= 0 && k < static_cast<long>(ECRAN_L) * ECRAN_H);
+    p[k] = v;
+    r += deux_m;
+    // Without a branch: its outcome follows no pattern.
+    const int saut = -static_cast<int>(r >= deux_l);
+    r -= saut & deux_l;
+    k += pas_majeur + (saut & pas_mineur);
   }
 }
 
