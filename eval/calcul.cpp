@@ -184,28 +184,44 @@ static inline float fonction_de(unsigned char num, float a) {
 // operator and function node, in the order the walk computes them. Each
 // instruction reads its operands where they are (a variable, a constant of
 // the program, or the result of an earlier instruction) and writes its own
-// result: leaves cost nothing, and there is no call per node. It computes
-// what the walk computes, and stops at the first fault, after which the
-// values are meaningless anyway. Trees built by hand are walked.
+// result: leaves cost nothing, and there is no call per node. Trees built by
+// hand are walked.
+//
+// It raises the flag exactly when the walk does, with fewer tests. Each value
+// of a tree but its root's is the operand of exactly one operation, which
+// would test it for a subnormal: the test is made once where the value comes
+// from instead, with that of a value not finite, in one comparison of its
+// bits. The variables are tested on entry, the constants once when laid out.
+// The arithmetic runs on without a branch after a fault (a division by zero
+// is carried out, giving a value not finite), and the first fault is caught
+// at the next call of a math function or at the end. Until the first fault
+// both compute the same values; after it the walk's values are meaningless
+// and its flag is raised, as the run's is.
 //
 // A function instruction also remembers its results by the exact bits of
-// its argument: a surface's grid gives T its Div + 1 values again on every
-// row, and U one value a row (the framing the other way round). Only calls
-// that raised no fault are remembered, so that a call found there has the
-// value and the clear flag the call would give: the functions are pure, and
-// the tests of a call (its argument not subnormal, no error reported, its
-// result finite) depend on the argument alone.
+// its argument, and so does a power by a constant exponent, other than 2,
+// by those of its base: a surface's grid gives T its Div + 1 values again on
+// every row, and U one value a row (the framing the other way round). Only
+// calls that raised no fault are remembered, so that a call found there has
+// the value and the clear flag the call would give: the functions are pure,
+// and the tests of a call (its operands not subnormal, no error reported,
+// its result finite) depend on its operands alone.
 
 const int NB_INSTRUCTIONS = 128;
 const int NB_CASES = 2 * NB_INSTRUCTIONS;
 const int NB_PROGRAMMES = 8;
-const unsigned char I_FONCTION = 5;  // I_FONCTION + k: function k of fonc
-const int NB_MEMOIRES = 8;           // function instructions of a tree that remember
+const int NB_MEMOIRES = 8;           // instructions of a tree that remember
 const int BITS_MEMOIRE = 9;          // 512 results each, 4 kB
 // A remembered argument is stored as its bits xor VIDE, so that the zeros of
 // a fresh memory stand for this quiet NaN: a NaN argument always faults
-// (every function gives NaN), so it is never remembered, and never looked up.
+// (every function gives NaN, and so does a power of a NaN base but by 0,
+// which is not a constant exponent that remembers), so it is never
+// remembered, and never looked up.
 const unsigned int VIDE = 0x7fc00000u;
+// The ends of faute_resultat's test: the root's value faults when it is not
+// finite; any other also when it is subnormal, for the operation that reads
+// it would fault.
+const unsigned int LIMITE_RACINE = 0x01000000u, LIMITE_LU = 0x02000000u;
 
 namespace {
 struct souvenir {
@@ -213,20 +229,38 @@ struct souvenir {
   float valeur;      // the function's value there
 };
 
+// An operand that the instruction just before computed is taken from where
+// the run keeps that result rather than read back from memory, which would
+// wait for it to be written: in the order of the walk, the operand computed
+// last, or the argument, most often is. The code of an instruction of the
+// four arithmetic operators says it with the operator, so that one jump
+// leads to its case: 3 * operator index (ORDER OPER) + source.
+enum { EN_MEMOIRE, A_PRECEDENT, B_PRECEDENT };
+const unsigned char C_PUISSANCE = 12, C_FONCTION = 13;
+
 struct instruction {
-  unsigned char code;  // operator index (ORDER OPER), or I_FONCTION + function
-  const float* a;      // first operand (the base for the power)
-  const float* b;      // second operand (the exponent); unused by functions
+  unsigned char code;   // 3 * operator + source for + - / *, C_PUISSANCE or C_FONCTION
+  unsigned char num;    // the function's index in fonc (ORDER FONC)
+  unsigned char source; // EN_MEMOIRE, or which operand is the result just before
+  unsigned int limite;  // where faute_resultat's test of the result ends
+  const float* a;       // first operand (the base for the power)
+  const float* b;       // second operand (the exponent); unused by functions
   float* resultat;
-  souvenir* memoire;   // a function's results, or null
+  souvenir* memoire;    // a function's or a power's results, or null
 };
 
 // What a run touches comes first, so that a short formula's run stays in
 // one page with its results, and each memory is a page of its own: every
 // page a process touches first costs it a fault (some 2 us here).
 struct programme {
-  int n, cases_prises, memoires_prises;
+  int n, cases_prises, memoires_prises, n_lettres;
+  bool faute_sure;              // a constant operand is subnormal: every run faults
   const float* valeur;          // where the tree's value ends
+  const instruction* fin;       // past its last instruction
+  // The variables it reads, each once; the first two always point to a
+  // value, zero when the tree reads fewer, so that a run tests them without
+  // a loop.
+  const float* lettres[26];
   float cases[NB_CASES];        // constants and results
   instruction code[NB_INSTRUCTIONS];
   alignas(4096) souvenir memoires[NB_MEMOIRES][1 << BITS_MEMOIRE];
@@ -238,10 +272,19 @@ static programme programmes[NB_PROGRAMMES];
 // a tree touches none of the entries' pages.
 static const noeud* racines[NB_PROGRAMMES];
 static int dernier = 0;  // the entry found last, tried first
+static const float zero = 0;
 static int prochain = 0; // the entry a tree takes when none is free
 
 static float* nouvelle_case(programme& p) {
   return p.cases_prises < NB_CASES ? &p.cases[p.cases_prises++] : nullptr;
+}
+
+static souvenir* nouvelle_memoire(programme& p) {
+  if (p.memoires_prises == NB_MEMOIRES)
+    return nullptr;
+  souvenir* m = p.memoires[p.memoires_prises++];
+  memset(m, 0, sizeof p.memoires[0]);
+  return m;
 }
 
 // Lays out f; where its value will be, or null when the tree has a node with
@@ -252,10 +295,20 @@ static const float* dispose(const noeud* f, programme& p) {
     float* c = nouvelle_case(p);
     if (c != nullptr)
       *c = f->val;
+    p.faute_sure = p.faute_sure || sous_normal(f->val) != 0;
     return c;
   }
-  if (f->nat == VARIABLE)
-    return static_cast<unsigned>(f->num - 'A') < 26 ? &vartab[f->num - 'A'] : nullptr;
+  if (f->nat == VARIABLE) {
+    if (static_cast<unsigned>(f->num - 'A') >= 26)
+      return nullptr;
+    const float* v = &vartab[f->num - 'A'];
+    int k = 0;
+    while (k < p.n_lettres && p.lettres[k] != v)
+      k++;
+    if (k == p.n_lettres)
+      p.lettres[p.n_lettres++] = v;
+    return v;
+  }
   instruction i;
   if (f->nat == OPERATEUR && f->fils1 != nullptr && f->fils2 != nullptr && f->num <= 4) {
     // The exponent is computed first.
@@ -263,20 +316,25 @@ static const float* dispose(const noeud* f, programme& p) {
     const float* second = premier == nullptr ? nullptr : dispose(f->num == 4 ? f->fils1 : f->fils2, p);
     if (second == nullptr)
       return nullptr;
-    i = {f->num, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr,
+    i = {f->num == 4 ? C_PUISSANCE : static_cast<unsigned char>(3 * f->num), 0, EN_MEMOIRE,
+         LIMITE_LU, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr,
          nullptr};
+    if (f->num == 4 && f->fils2->nat == CONSTANTE && f->fils2->val != 2)
+      i.memoire = nouvelle_memoire(p);
   } else if (f->nat == APPEL && f->fils1 != nullptr && f->num < PTR) {
     const float* a = dispose(f->fils1, p);
     if (a == nullptr)
       return nullptr;
-    i = {static_cast<unsigned char>(I_FONCTION + f->num), a, nullptr, nullptr, nullptr};
-    if (p.memoires_prises < NB_MEMOIRES) {
-      i.memoire = p.memoires[p.memoires_prises++];
-      memset(i.memoire, 0, sizeof p.memoires[0]);
-    }
+    i = {C_FONCTION, f->num, EN_MEMOIRE, LIMITE_LU, a, nullptr, nullptr, nouvelle_memoire(p)};
   } else {
     return nullptr;
   }
+  if (p.n > 0 && p.code[p.n - 1].resultat == i.a)
+    i.source = A_PRECEDENT;
+  else if (p.n > 0 && p.code[p.n - 1].resultat == i.b)
+    i.source = B_PRECEDENT;
+  if (i.code < C_PUISSANCE)
+    i.code = static_cast<unsigned char>(i.code + i.source);
   i.resultat = nouvelle_case(p);
   if (i.resultat == nullptr || p.n == NB_INSTRUCTIONS)
     return nullptr;
@@ -298,10 +356,16 @@ void compile_arbre(const noeud* f) {
   }
   programme& p = programmes[k];
   racines[k] = nullptr;
-  p.n = p.cases_prises = p.memoires_prises = 0;
+  p.n = p.cases_prises = p.memoires_prises = p.n_lettres = 0;
+  p.faute_sure = false;
   p.valeur = dispose(f, p);
-  if (p.valeur != nullptr)
-    racines[k] = f;
+  if (p.valeur == nullptr)
+    return;
+  p.fin = p.code + p.n;
+  for (int l = p.n_lettres; l < 2; l++)
+    p.lettres[l] = &zero;
+  p.code[p.n - 1].limite = LIMITE_RACINE; // the root's instruction comes last
+  racines[k] = f;
 }
 
 void oublie_arbre(const noeud* f) {
@@ -319,17 +383,42 @@ static inline souvenir* places(souvenir* m, unsigned int b) {
   return m + ((b * 0x9e3779b1u) >> (32 - BITS_MEMOIRE) & ~(VOIES - 1u));
 }
 
-// Function code - I_FONCTION on a, through the instruction's memory. A
-// result takes the first empty place of its four, or the last one.
-static inline float appel_retenu(unsigned char code, float a, souvenir* m) {
-  unsigned int b = bits(a), cle = b ^ VIDE;
-  souvenir* s = places(m, b);
-  if (b != VIDE)
+// 1 when a result raises the flag, 0 otherwise: its bits shifted left, then
+// moved up by 0x01000000, put the values not finite below 0x01000000, the
+// zeros at it, the subnormals above it up to 0x02000000 and the other values
+// beyond. Below `limite` a result faults, but for a zero.
+static inline unsigned int faute_resultat(float v, unsigned int limite) {
+  const unsigned int e = (bits(v) << 1) + 0x01000000u;
+  return static_cast<unsigned int>(e < limite) & static_cast<unsigned int>(e != 0x01000000u);
+}
+
+// Function num of fonc on a, or the power of a by b: the value, with the
+// error a math function reports raising the flag through matherr.
+static inline float appelle(unsigned char code, unsigned char num, float a, float b) {
+  if (code == C_PUISSANCE)
+    return puissance(a, b);
+  const double x = a;
+  const double r = operations[num](x);
+  if (*erreur_libm != 0)
+    signale(fonc[num], x, 0, r);
+  return static_cast<float>(r);
+}
+
+// The same through the instruction's memory m. A result takes the first
+// empty place of its four, or the last one. A call raised no fault when no
+// error was reported (the flag is still clear: the run reached it with
+// none), its base or argument is not subnormal (the exponent is a constant,
+// tested when laid out) and its value is finite.
+static inline float appel_retenu(unsigned char code, unsigned char num, float a, float b,
+                                 souvenir* m) {
+  unsigned int c = bits(a), cle = c ^ VIDE;
+  souvenir* s = places(m, c);
+  if (c != VIDE)
     for (int k = 0; k < VOIES; k++)
       if (s[k].cle == cle)
         return s[k].valeur;
-  float v = fonction_de(static_cast<unsigned char>(code - I_FONCTION), a);
-  if (eval_erreur == 0) {
+  float v = appelle(code, num, a, b);
+  if (eval_erreur == 0 && (sous_normal(a) | non_fini(v)) == 0) {
     int k = 0;
     while (k < VOIES - 1 && s[k].cle != 0)
       k++;
@@ -338,52 +427,81 @@ static inline float appel_retenu(unsigned char code, float a, souvenir* m) {
   return v;
 }
 
-// errno is cleared once: the run stops at the first function that sets it.
-static float execute(const programme& p) {
-  const instruction* fin = p.code + p.n;
-  *erreur_libm = 0;
-  for (const instruction* i = p.code; i < fin; i++) {
-    float a = *i->a, b, v;
-    switch (i->code) {  // ORDER OPER, then the functions
-    case 0: b = *i->b; v = a + b; break;
-    case 1: b = *i->b; v = a - b; break;
-    case 2:
-      b = *i->b;
-      if (b == 0)
-        return faute();
-      v = a / b;
-      break;
-    case 3: b = *i->b; v = a * b; break;
-    case 4:
-      b = *i->b;
-      v = puissance(a, b);
-      if (eval_erreur != 0)
-        return 0;
-      break;
-    default:
-      *i->resultat = i->memoire != nullptr
-                         ? appel_retenu(i->code, a, i->memoire)
-                         : fonction_de(static_cast<unsigned char>(i->code - I_FONCTION), a);
-      if (eval_erreur != 0)
-        return 0;
-      continue;
-    }
-    if (sous_normal(a) | sous_normal(b) | non_fini(v))
-      return faute();
-    *i->resultat = v;
+// The arithmetic instruction i on v, the result of the one before: true
+// with its result in v, false for a power or a function call. ORDER OPER,
+// each operator by its source.
+static inline bool arithmetique(const instruction* i, float& v) {
+  switch (i->code) {
+  case 0: v = *i->a + *i->b; return true;
+  case 1: v = v + *i->b; return true;
+  case 2: v = *i->a + v; return true;
+  case 3: v = *i->a - *i->b; return true;
+  case 4: v = v - *i->b; return true;
+  case 5: v = *i->a - v; return true;
+  case 6: v = *i->a / *i->b; return true;
+  case 7: v = v / *i->b; return true;
+  case 8: v = *i->a / v; return true;
+  case 9: v = *i->a * *i->b; return true;
+  case 10: v = v * *i->b; return true;
+  case 11: v = *i->a * v; return true;
+  default: return false;
   }
-  return *p.valeur;
+}
+
+// The run from instruction i on, once a power or a function is met; v and
+// faute_vue as the run left them. errno is cleared once: a run stops at the
+// first call after a fault, so that every error a function reports is its
+// own.
+[[gnu::noinline]] static float execute_appels(const programme& p, const instruction* i,
+                                              float v, unsigned int faute_vue) {
+  *erreur_libm = 0;
+  for (; i < p.fin; i++) {
+    if (!arithmetique(i, v)) {
+      if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
+        return faute();
+      const float a = i->source == A_PRECEDENT ? v : *i->a;
+      const float b = i->code != C_PUISSANCE ? 0 : i->source == B_PRECEDENT ? v : *i->b;
+      v = i->memoire != nullptr ? appel_retenu(i->code, i->num, a, b, i->memoire)
+                                : appelle(i->code, i->num, a, b);
+    }
+    *i->resultat = v;
+    faute_vue |= faute_resultat(v, i->limite);
+  }
+  if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
+    return faute();
+  return v;
+}
+
+// A run of arithmetic alone calls nothing: a leaf, with no frame to set up.
+static float execute(const programme& p) {
+  if (p.faute_sure)
+    return faute();
+  unsigned int faute_vue = sous_normal(*p.lettres[0]) | sous_normal(*p.lettres[1]);
+  for (int k = 2; k < p.n_lettres; k++)
+    faute_vue |= sous_normal(*p.lettres[k]);
+  float v = 0; // the result of the instruction just run
+  for (const instruction* i = p.code; i < p.fin; i++) {
+    if (!arithmetique(i, v))
+      return execute_appels(p, i, v, faute_vue);
+    *i->resultat = v;
+    faute_vue |= faute_resultat(v, i->limite);
+  }
+  if (faute_vue != 0)
+    return faute();
+  return v;
 }
 
 float calcul_arbre(noeud* f) { return valeur(f); }
 
+// One call of execute, so that it is compiled into this function.
 float calcul(noeud* f) {
-  if (racines[dernier] == f && f != nullptr)
-    return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
-  for (int k = 0; k < NB_PROGRAMMES; k++)
-    if (racines[k] == f && f != nullptr) {
-      dernier = k;
-      return eval_erreur != 0 ? 0 : execute(programmes[k]);
-    }
-  return valeur(f);
+  if (racines[dernier] != f || f == nullptr) {
+    int k = 0;
+    while (k < NB_PROGRAMMES && (racines[k] != f || f == nullptr))
+      k++;
+    if (k == NB_PROGRAMMES)
+      return valeur(f);
+    dernier = k;
+  }
+  return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
 }

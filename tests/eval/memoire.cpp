@@ -26,10 +26,21 @@ const surface surfaces[] = {
   // Signed zeros: SIN keeps the sign, and T*(0-1) is -0 at T = 0.
   {{"SIN(T*(0-1))", "SIN(0-T)", "FLOOR(T)*CEIL(U)+ABS(T-U)"}},
   // Arguments that underflow to subnormals, and a result that does.
-  {{"COS(T*1E-38)", "EXP(U*1E-38)+SIN(U*T*1E-38)", "EXP(T*25)*EXP(U*25)"}},
+  {{"COS((T*0.0000000001)^4)", "EXP((U*0.0000000001)^4)+SIN(U*T)", "EXP(T*25)*EXP(U*25)"}},
   // A function of a function, the power with a function as its exponent,
   // the same function twice on one argument.
   {{"SIN(COS(SIN(T)))", "(T*T+1)^COS(U)", "COS(T)*COS(T)-SIN(U)^2"}},
+  // Powers, those by a constant exponent remembered: domain errors, a
+  // singularity at 0, overflow; the square, which is a product.
+  {{"(T-1)^0.5", "U^3+T^(0-1)", "(T*U)^1.5+(T+U)^2"}},
+  // Divisions by zero of every kind, a fault before a function call.
+  {{"T/(U-U)", "EXP(T)/T", "(0*T)/(0*T)+SQRT(1/(T-U))"}},
+  // A subnormal constant faults everywhere; infinite parameters go
+  // straight into functions, some of which give a finite value.
+  {{"T+0.0000000000000000000000000000000000000000001", "EXP(T)+ATAN(U)",
+    "TH(T)+EXP(0-U)"}},
+  // Results that are subnormal: a fault below the root, none at it.
+  {{"(T*0.0000000001)^4", "(U*0.0000000001)^4+1", "EXP(T*(0-90))"}},
   // More function nodes than remember: the last ones call every time.
   {{"SIN(COS(SIN(COS(SIN(COS(SIN(COS(SIN(COS(T))))))))))", "T", "U"}},
   // A formula that did not parse faults at every sample.
