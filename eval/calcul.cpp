@@ -404,34 +404,45 @@ static inline float appelle(unsigned char code, unsigned char num, float a, floa
   return static_cast<float>(r);
 }
 
-// The same through the instruction's memory m. A result takes the first
-// empty place of its four, or the last one. A call raised no fault when no
-// error was reported (the flag is still clear: the run reached it with
-// none), its base or argument is not subnormal (the exponent is a constant,
-// tested when laid out) and its value is finite.
-static inline float appel_retenu(unsigned char code, unsigned char num, float a, float b,
-                                 souvenir* m) {
-  unsigned int c = bits(a), cle = c ^ VIDE;
-  souvenir* s = places(m, c);
-  if (c != VIDE)
-    for (int k = 0; k < VOIES; k++)
-      if (s[k].cle == cle)
-        return s[k].valeur;
-  float v = appelle(code, num, a, b);
-  if (eval_erreur == 0 && (sous_normal(a) | non_fini(v)) == 0) {
+// The result the instruction's memory m holds for argument a, in v: false
+// when it holds none.
+static inline bool retrouve(const souvenir* m, float a, float& v) {
+  const unsigned int c = bits(a), cle = c ^ VIDE;
+  if (c == VIDE)
+    return false;
+  const souvenir* s = places(const_cast<souvenir*>(m), c);
+  for (int k = 0; k < VOIES; k++)
+    if (s[k].cle == cle) {
+      v = s[k].valeur;
+      return true;
+    }
+  return false;
+}
+
+// A power or a function call of instruction i, its operands a and b (b
+// unused by a function). errno is cleared before each call, and a run makes
+// none after a fault, so that every error a function reports is its own. A
+// call that raised no fault is remembered, in the first empty place of its
+// four or the last one: no error was reported (the flag is still clear),
+// its base or argument is not subnormal (the exponent is a constant, tested
+// when laid out) and its value is finite.
+static inline float appel_instruction(const instruction& i, float a, float b) {
+  *erreur_libm = 0;
+  const float v = appelle(i.code, i.num, a, b);
+  if (i.memoire != nullptr && eval_erreur == 0 && (sous_normal(a) | non_fini(v)) == 0) {
+    souvenir* s = places(i.memoire, bits(a));
     int k = 0;
     while (k < VOIES - 1 && s[k].cle != 0)
       k++;
-    s[k] = {cle, v};
+    s[k] = {bits(a) ^ VIDE, v};
   }
   return v;
 }
 
-// The arithmetic instruction i on v, the result of the one before: true
-// with its result in v, false for a power or a function call. ORDER OPER,
-// each operator by its source.
-static inline bool arithmetique(const instruction* i, float& v) {
-  switch (i->code) {
+// Instruction i on v, the result of the one before: true with its result in
+// v, false for a call its memory does not hold (v is left as it was).
+static inline bool sans_appel(const instruction* i, float& v) {
+  switch (i->code) {  // ORDER OPER, each by its source; then the calls
   case 0: v = *i->a + *i->b; return true;
   case 1: v = v + *i->b; return true;
   case 2: v = *i->a + v; return true;
@@ -444,25 +455,21 @@ static inline bool arithmetique(const instruction* i, float& v) {
   case 9: v = *i->a * *i->b; return true;
   case 10: v = v * *i->b; return true;
   case 11: v = *i->a * v; return true;
-  default: return false;
+  default:
+    return i->memoire != nullptr && retrouve(i->memoire, i->source == A_PRECEDENT ? v : *i->a, v);
   }
 }
 
-// The run from instruction i on, once a power or a function is met; v and
-// faute_vue as the run left them. errno is cleared once: a run stops at the
-// first call after a fault, so that every error a function reports is its
-// own.
+// The run from instruction i on, once a call is to be made; v and faute_vue
+// as the run left them.
 [[gnu::noinline]] static float execute_appels(const programme& p, const instruction* i,
                                               float v, unsigned int faute_vue) {
-  *erreur_libm = 0;
   for (; i < p.fin; i++) {
-    if (!arithmetique(i, v)) {
+    if (!sans_appel(i, v)) {
       if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
         return faute();
       const float a = i->source == A_PRECEDENT ? v : *i->a;
-      const float b = i->code != C_PUISSANCE ? 0 : i->source == B_PRECEDENT ? v : *i->b;
-      v = i->memoire != nullptr ? appel_retenu(i->code, i->num, a, b, i->memoire)
-                                : appelle(i->code, i->num, a, b);
+      v = appel_instruction(*i, a, i->code != C_PUISSANCE ? 0 : i->source == B_PRECEDENT ? v : *i->b);
     }
     *i->resultat = v;
     faute_vue |= faute_resultat(v, i->limite);
@@ -472,7 +479,8 @@ static inline bool arithmetique(const instruction* i, float& v) {
   return v;
 }
 
-// A run of arithmetic alone calls nothing: a leaf, with no frame to set up.
+// A run that makes no call, the arithmetic and what the memories hold, is a
+// leaf, with no frame to set up.
 static float execute(const programme& p) {
   if (p.faute_sure)
     return faute();
@@ -481,7 +489,7 @@ static float execute(const programme& p) {
     faute_vue |= sous_normal(*p.lettres[k]);
   float v = 0; // the result of the instruction just run
   for (const instruction* i = p.code; i < p.fin; i++) {
-    if (!arithmetique(i, v))
+    if (!sans_appel(i, v))
       return execute_appels(p, i, v, faute_vue);
     *i->resultat = v;
     faute_vue |= faute_resultat(v, i->limite);
@@ -493,15 +501,22 @@ static float execute(const programme& p) {
 
 float calcul_arbre(noeud* f) { return valeur(f); }
 
-// One call of execute, so that it is compiled into this function.
+// One call of execute, so that it is compiled into this function. A
+// surface's three trees, laid out one after the other, are run in turn: the
+// entry after the last one found is tried next.
 float calcul(noeud* f) {
   if (racines[dernier] != f || f == nullptr) {
-    int k = 0;
-    while (k < NB_PROGRAMMES && (racines[k] != f || f == nullptr))
-      k++;
-    if (k == NB_PROGRAMMES)
-      return valeur(f);
-    dernier = k;
+    const int suivant = dernier + 1 < NB_PROGRAMMES ? dernier + 1 : 0;
+    if (racines[suivant] == f && f != nullptr) {
+      dernier = suivant;
+    } else {
+      int k = 0;
+      while (k < NB_PROGRAMMES && (racines[k] != f || f == nullptr))
+        k++;
+      if (k == NB_PROGRAMMES)
+        return valeur(f);
+      dernier = k;
+    }
   }
   return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
 }
