@@ -247,6 +247,7 @@ struct instruction {
   const float* b;       // second operand (the exponent); unused by functions
   float* resultat;
   souvenir* memoire;    // a function's or a power's results, or null
+  souvenir recent;      // of them, the one found or made last
 };
 
 // What a run touches comes first, so that a short formula's run stays in
@@ -256,7 +257,7 @@ struct programme {
   int n, cases_prises, memoires_prises, n_lettres;
   bool faute_sure;              // a constant operand is subnormal: every run faults
   const float* valeur;          // where the tree's value ends
-  const instruction* fin;       // past its last instruction
+  instruction* fin;             // past its last instruction
   // The variables it reads, each once; the first two always point to a
   // value, zero when the tree reads fewer, so that a run tests them without
   // a loop.
@@ -318,14 +319,15 @@ static const float* dispose(const noeud* f, programme& p) {
       return nullptr;
     i = {f->num == 4 ? C_PUISSANCE : static_cast<unsigned char>(3 * f->num), 0, EN_MEMOIRE,
          LIMITE_LU, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr,
-         nullptr};
+         nullptr, {0, 0}};
     if (f->num == 4 && f->fils2->nat == CONSTANTE && f->fils2->val != 2)
       i.memoire = nouvelle_memoire(p);
   } else if (f->nat == APPEL && f->fils1 != nullptr && f->num < PTR) {
     const float* a = dispose(f->fils1, p);
     if (a == nullptr)
       return nullptr;
-    i = {C_FONCTION, f->num, EN_MEMOIRE, LIMITE_LU, a, nullptr, nullptr, nouvelle_memoire(p)};
+    i = {C_FONCTION, f->num, EN_MEMOIRE, LIMITE_LU, a, nullptr, nullptr, nouvelle_memoire(p),
+         {0, 0}};
   } else {
     return nullptr;
   }
@@ -404,15 +406,21 @@ static inline float appelle(unsigned char code, unsigned char num, float a, floa
   return static_cast<float>(r);
 }
 
-// The result the instruction's memory m holds for argument a, in v: false
-// when it holds none.
-static inline bool retrouve(const souvenir* m, float a, float& v) {
+// The result instruction i's memory holds for argument a, in v: false when
+// it holds none. The one found last is tried first: along a row of a grid
+// U keeps its value, along a column of a framing T.
+static inline bool retrouve(instruction& i, float a, float& v) {
   const unsigned int c = bits(a), cle = c ^ VIDE;
   if (c == VIDE)
     return false;
-  const souvenir* s = places(const_cast<souvenir*>(m), c);
+  if (i.recent.cle == cle) {
+    v = i.recent.valeur;
+    return true;
+  }
+  const souvenir* s = places(i.memoire, c);
   for (int k = 0; k < VOIES; k++)
     if (s[k].cle == cle) {
+      i.recent = s[k];
       v = s[k].valeur;
       return true;
     }
@@ -426,7 +434,7 @@ static inline bool retrouve(const souvenir* m, float a, float& v) {
 // four or the last one: no error was reported (the flag is still clear),
 // its base or argument is not subnormal (the exponent is a constant, tested
 // when laid out) and its value is finite.
-static inline float appel_instruction(const instruction& i, float a, float b) {
+static inline float appel_instruction(instruction& i, float a, float b) {
   *erreur_libm = 0;
   const float v = appelle(i.code, i.num, a, b);
   if (i.memoire != nullptr && eval_erreur == 0 && (sous_normal(a) | non_fini(v)) == 0) {
@@ -434,14 +442,14 @@ static inline float appel_instruction(const instruction& i, float a, float b) {
     int k = 0;
     while (k < VOIES - 1 && s[k].cle != 0)
       k++;
-    s[k] = {bits(a) ^ VIDE, v};
+    s[k] = i.recent = {bits(a) ^ VIDE, v};
   }
   return v;
 }
 
 // Instruction i on v, the result of the one before: true with its result in
 // v, false for a call its memory does not hold (v is left as it was).
-static inline bool sans_appel(const instruction* i, float& v) {
+static inline bool sans_appel(instruction* i, float& v) {
   switch (i->code) {  // ORDER OPER, each by its source; then the calls
   case 0: v = *i->a + *i->b; return true;
   case 1: v = v + *i->b; return true;
@@ -456,14 +464,14 @@ static inline bool sans_appel(const instruction* i, float& v) {
   case 10: v = v * *i->b; return true;
   case 11: v = *i->a * v; return true;
   default:
-    return i->memoire != nullptr && retrouve(i->memoire, i->source == A_PRECEDENT ? v : *i->a, v);
+    return i->memoire != nullptr && retrouve(*i, i->source == A_PRECEDENT ? v : *i->a, v);
   }
 }
 
 // The run from instruction i on, once a call is to be made; v and faute_vue
 // as the run left them.
-[[gnu::noinline]] static float execute_appels(const programme& p, const instruction* i,
-                                              float v, unsigned int faute_vue) {
+[[gnu::noinline]] static float execute_appels(programme& p, instruction* i, float v,
+                                              unsigned int faute_vue) {
   for (; i < p.fin; i++) {
     if (!sans_appel(i, v)) {
       if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
@@ -481,14 +489,14 @@ static inline bool sans_appel(const instruction* i, float& v) {
 
 // A run that makes no call, the arithmetic and what the memories hold, is a
 // leaf, with no frame to set up.
-static float execute(const programme& p) {
+static float execute(programme& p) {
   if (p.faute_sure)
     return faute();
   unsigned int faute_vue = sous_normal(*p.lettres[0]) | sous_normal(*p.lettres[1]);
   for (int k = 2; k < p.n_lettres; k++)
     faute_vue |= sous_normal(*p.lettres[k]);
   float v = 0; // the result of the instruction just run
-  for (const instruction* i = p.code; i < p.fin; i++) {
+  for (instruction* i = p.code; i < p.fin; i++) {
     if (!sans_appel(i, v))
       return execute_appels(p, i, v, faute_vue);
     *i->resultat = v;

@@ -174,14 +174,11 @@ static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
   }
 }
 
-// A segment with both ends on the screen is walked whole. Otherwise the steps
-// whose major coordinate lies on the screen are narrowed by binary search to
-// those whose minor coordinate does too (q never decreases), then walked.
-static void trace(int x1, int y1, int x2, int y2, int c) {
-  if (sur_ecran(x1, y1) && sur_ecran(x2, y2)) {
-    marche_dedans(x1, y1, x2, y2, c);
-    return;
-  }
+// The steps of a segment with an end off the screen whose major coordinate
+// lies on the screen, narrowed by binary search to those whose minor
+// coordinate does too (q never decreases), then walked. Out of line: trace's
+// common case then sets up no frame.
+[[gnu::noinline]] static void trace_coupe(int x1, int y1, int x2, int y2, int c) {
   segment s = oriente(x1, y1, x2, y2);
   if (s.l == 0) {
     pose(x1, y1, c);
@@ -205,6 +202,15 @@ static void trace(int x1, int y1, int x2, int y2, int c) {
     marche(s, i0, i1, a, 2 * b + s.l, c);
   else
     marche(s, i0, i1, a + 1, 2 * b - s.l, c);
+}
+
+// A segment with both ends on the screen, most lines of a drawing, is walked
+// whole.
+static inline void trace(int x1, int y1, int x2, int y2, int c) {
+  if (sur_ecran(x1, y1) && sur_ecran(x2, y2))
+    marche_dedans(x1, y1, x2, y2, c);
+  else
+    trace_coupe(x1, y1, x2, y2, c);
 }
 
 // ---------------------------------------------------------------------------
