@@ -468,12 +468,12 @@ static inline bool sans_appel(instruction* i, float& v) {
   }
 }
 
-// The run from instruction i on, once a call is to be made; v and faute_vue
-// as the run left them.
+// The run from instruction i on, once i is a call its memory does not hold;
+// v and faute_vue as the run left them.
 [[gnu::noinline]] static float execute_appels(programme& p, instruction* i, float v,
                                               unsigned int faute_vue) {
-  for (; i < p.fin; i++) {
-    if (!sans_appel(i, v)) {
+  for (bool appel = true; i < p.fin; i++, appel = false) {
+    if (appel || !sans_appel(i, v)) {
       if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
         return faute();
       const float a = i->source == A_PRECEDENT ? v : *i->a;
