@@ -85,17 +85,21 @@ essais="demarrage courbe500 courbe5000 fil faces facettes"
 for essai in $essais; do
   "$outil" --png "$essai.png" "$essai.txt"
 done
-# The plain C drawing and our PNG of each picture: median milliseconds of
-# five repetitions, one line "name ms" each.
-taskset -c "$coeur" "$limite" "$dossier" --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-  awk -F, '$1 ~ /_median"$/ { n = $1; gsub(/"|_median/, "", n); print n, $3 }' > limite.txt
-grep -q '^png/facettes ' limite.txt || { echo "bench/gnuplot.sh: bench_limite failed" >&2; exit 1; }
+# The plain C drawing and our PNG of a picture: median milliseconds of five
+# repetitions, one line "name ms" each, taken right after the runs they are
+# held against, so that both see the same load.
+limite_de() { # $1: the run
+  taskset -c "$coeur" "$limite" "$dossier" --benchmark_filter="/$1\$" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 ~ /_median"$/ { n = $1; gsub(/"|_median/, "", n); print n, $3 }' > limite.txt
+  grep -q "^png/$1 " limite.txt || { echo "bench/gnuplot.sh: bench_limite failed" >&2; exit 1; }
+}
 
 printf '%-11s %8s %8s %9s %8s %8s %8s %8s %9s\n' run volutra gnuplot "/gnuplot" exec drawing png limit "/limit"
 for essai in $essais; do
   taskset -c "$coeur" ./minuteur "$rondes" ./vide :: "$outil" --png v.png "$essai.txt" :: \
     "$(command -v gnuplot)" "$essai.gp" > temps.txt
+  limite_de "$essai"
   awk -v e="$essai" '
     FILENAME == "limite.txt" { ms[$1] = $2; next }
     { t[FNR] = $1 }
