@@ -238,9 +238,9 @@ namespace {
 // One grid point, evaluated and projected once per drawing. Evaluation and
 // projection are deterministic and the window and box stay put while a
 // surface is drawn, so the facets that share it draw as if each computed its
-// corner again.
+// corner again. Its raw values are projected at once and not kept: the grid
+// is the drawing's largest table, and each of its pages costs a fault.
 struct sommet {
-  float x, y, z;         // raw values
   float somme;           // depth sum in single precision, as the key takes it
   short ex, ey;          // pixel, clamped as serre does
   unsigned char teinte;  // shade of the facets whose near corner it is
@@ -250,27 +250,6 @@ struct sommet {
 } // namespace
 
 static sommet grille[nbr_max + 1][nbr_max + 1];
-
-// The parameters of each row and column are computed once.
-static void evalue_grille() {
-  float t[nbr_max + 1];
-  for (int j = 0; j <= nbr; j++)
-    t[j] = t_de(j);
-  for (int i = 0; i <= nbr; i++) {
-    float u = u_de(i);
-    for (int j = 0; j <= nbr; j++) {
-      sommet& s = grille[i][j];
-      init_erreur();
-      setvar('t', t[j]);
-      setvar('u', u);
-      s.x = calcul(fx);
-      s.y = calcul(fy);
-      s.z = calcul(fz);
-      s.faute = eval_erreur != 0;
-    }
-  }
-  init_erreur();
-}
 
 // A facet partly outside the window is squashed against the window's
 // rectangle widened by two pixels.
@@ -285,26 +264,43 @@ static void serre(int* p) {
 // The shades of the ramp are 5..15.
 static int teinte_bornee(long c) { return c < 5 ? 5 : c > 15 ? 15 : static_cast<int>(c); }
 
-// Pixel, depth sum and shade of every grid point with a value, once the
-// window and the box are final. The shade is taken from the sum before it
-// is rounded to single precision.
-static void projette_grille() {
-  for (int i = 0; i <= nbr; i++)
+// Pixel, depth sum and shade of a grid point with the values vx, vy, vz. The
+// shade is taken from the sum before it is rounded to single precision.
+static void projette(sommet& s, float vx, float vy, float vz) {
+  const float n[3] = {normalise(vx, xmin, xmax), normalise(vy, ymin, ymax),
+                      normalise(vz, zmin, zmax)};
+  auto somme = [=](auto en) { return en(n[0]) + n[1] + n[2]; };
+  s.somme = vers_float(somme);
+  s.teinte = static_cast<unsigned char>(
+      teinte_bornee(vers_entier([=](auto en) { return somme(en) * 3.33 + 5.0f; }, 0, 32767)));
+  int p[2] = {xecran(vx, vy), yecran(vx, vy, vz)};
+  serre(p);
+  s.ex = static_cast<short>(p[0]);
+  s.ey = static_cast<short>(p[1]);
+}
+
+// The parameters of each row and column are computed once; the window and
+// the box are final.
+static void evalue_grille() {
+  float t[nbr_max + 1];
+  for (int j = 0; j <= nbr; j++)
+    t[j] = t_de(j);
+  for (int i = 0; i <= nbr; i++) {
+    float u = u_de(i);
     for (int j = 0; j <= nbr; j++) {
       sommet& s = grille[i][j];
-      if (s.faute)
-        continue;
-      const float n[3] = {normalise(s.x, xmin, xmax), normalise(s.y, ymin, ymax),
-                          normalise(s.z, zmin, zmax)};
-      auto somme = [=](auto en) { return en(n[0]) + n[1] + n[2]; };
-      s.somme = vers_float(somme);
-      s.teinte = static_cast<unsigned char>(
-          teinte_bornee(vers_entier([=](auto en) { return somme(en) * 3.33 + 5.0f; }, 0, 32767)));
-      int p[2] = {xecran(s.x, s.y), yecran(s.x, s.y, s.z)};
-      serre(p);
-      s.ex = static_cast<short>(p[0]);
-      s.ey = static_cast<short>(p[1]);
+      init_erreur();
+      setvar('t', t[j]);
+      setvar('u', u);
+      float vx = calcul(fx);
+      float vy = calcul(fy);
+      float vz = calcul(fz);
+      s.faute = eval_erreur != 0;
+      if (!s.faute)
+        projette(s, vx, vy, vz);
     }
+  }
+  init_erreur();
 }
 
 // The grid points of facet (i, j), in the order of its outline.
@@ -418,7 +414,6 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
     orthonorme(0);
   verif();
   evalue_grille();
-  projette_grille();
   int count = remplit_table();
   if (dessin != FIL_DE_FER && count >= 2)
     sort(0, static_cast<unsigned>(count - 1));
@@ -447,7 +442,66 @@ namespace {
 struct boite {
   float x1, x2, y1, y2, z1, z2;
 };
+
+// The last sampling of a framing that ran to its end: what it read, and what
+// it left. Plotting with AutoY on frames the surface again, most often just
+// after the AutoY button framed the same one: the sampling is deterministic,
+// so the same formulas, ranges and divisions give the same bits again.
+struct cadrage {
+  bool fait;
+  chaine textes[3];                  // the formula strings, prefix included
+  int pas;
+  float t_min, t_max, u_min, u_max;
+  cadre c;
+  boite b;
+  float t, u;                        // the parameters the last sample set
+  int erreur;                        // the flag it left
+};
 } // namespace
+
+static cadrage dernier_cadrage;
+
+static bool meme_float(float a, float b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+static bool meme_cadrage(const cadrage& d, const char* const textes[3]) {
+  for (int k = 0; k < 3; k++)
+    if (strcmp(d.textes[k], textes[k]) != 0)
+      return false;
+  return d.fait && d.pas == pas && meme_float(d.t_min, t_min) && meme_float(d.t_max, t_max) &&
+         meme_float(d.u_min, u_min) && meme_float(d.u_max, u_max);
+}
+
+// The framing's sampling into c, or what the same one left last time; 0 when
+// cancelled.
+static int balaye_cadre(const char* const textes[3], cadre& c) {
+  cadrage& d = dernier_cadrage;
+  if (meme_cadrage(d, textes)) {
+    c = d.c;
+    xmin = d.b.x1, xmax = d.b.x2, ymin = d.b.y1, ymax = d.b.y2, zmin = d.b.z1, zmax = d.b.z2;
+    setvar('t', d.t);
+    setvar('u', d.u);
+    eval_erreur = d.erreur;
+    return 1;
+  }
+  d.fait = false;
+  chaine formules[3];
+  construit_surface(textes[0], textes[1], textes[2], formules);
+  int fini = balaye(pas, &c);
+  detruit_surface();
+  if (!fini)
+    return 0;
+  for (int k = 0; k < 3; k++)
+    copie(d.textes[k], textes[k], sizeof d.textes[k]);
+  d.pas = pas;
+  d.t_min = t_min, d.t_max = t_max, d.u_min = u_min, d.u_max = u_max;
+  d.c = c;
+  d.b = {xmin, xmax, ymin, ymax, zmin, zmax};
+  d.t = vartab['T' - 'A'];
+  d.u = vartab['U' - 'A'];
+  d.erreur = eval_erreur;
+  d.fait = true;
+  return 1;
+}
 
 int autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
   if (strlen(fx_texte) <= PREFIXE_3D || strlen(fy_texte) <= PREFIXE_3D ||
@@ -459,19 +513,17 @@ int autoz(const char* fx_texte, const char* fy_texte, const char* fz_texte) {
     return 1;
   travail_debut();
   init_erreur();
-  chaine textes[3];
-  construit_surface(fx_texte, fy_texte, fz_texte, textes);
+  const char* const textes[3] = {fx_texte, fy_texte, fz_texte};
   const boite avant = {xmin, xmax, ymin, ymax, zmin, zmax};
   cadre c = {MAX, MIN, MAX, MIN};
   // Up to 32767 divisions a side come from a library: long enough to cancel.
   etiquette(B_QUITTER, "Annuler");
   restore(bt, B_QUITTER);
-  int fini = balaye(pas, &c);
+  int fini = balaye_cadre(textes, c);
   if (!fini)
     change(bt, B_QUITTER);
   etiquette(B_QUITTER, "Quitter");
   restore(bt, B_QUITTER);
-  detruit_surface();
   if (!fini) {
     xmin = avant.x1, xmax = avant.x2, ymin = avant.y1, ymax = avant.y2;
     zmin = avant.z1, zmax = avant.z2;

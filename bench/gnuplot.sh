@@ -2,21 +2,31 @@
 # volutra-script against gnuplot on the same runs, whole process, each
 # writing one 640 x 480 PNG: the start-up screen, a curve of 500 and of 5000
 # steps, and the 80 x 80 torus as a wire frame, with hidden faces (gnuplot's
-# hidden3d) and in facets (gnuplot's pm3d). Pairs run in turn; the figure is
-# the mean elapsed time of `perf stat -r N`, and the ratio volutra / gnuplot.
+# hidden3d) and in facets (gnuplot's pm3d); and against the limit of a
+# process doing the same work: a bare static exec, plus the plain C drawing
+# of the picture and our PNG of it (bench_limite, in the same run).
 #
-#   sh bench/gnuplot.sh [VOLUTRA_SCRIPT] [N]
+#   sh bench/gnuplot.sh [VOLUTRA_SCRIPT [ROUNDS [BENCH_LIMITE]]]
 #
-# Needs gnuplot (Debian's gnuplot-nox) and perf (linux-perf); a Release build
-# without sanitizers: cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
-# -DVOLUTRA_BENCH=ON -DVOLUTRA_TESTS=OFF && cmake --build build-bench
+# Each round runs the bare exec, volutra-script and gnuplot once each, in an
+# order that turns, on one core (VOLUTRA_COEUR, the last one by default);
+# the figures are medians over the rounds of the wall time from spawn to
+# exit (bench/minuteur.c). Needs gnuplot (Debian's gnuplot-nox), cc with a
+# static C library, and a Release build without sanitizers:
+# cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVOLUTRA_BENCH=ON
+# -DVOLUTRA_TESTS=OFF && cmake --build build-bench
 set -e
 outil=$(realpath "${1:-build-bench/volutra-script}")
-n=${2:-30}
-for c in gnuplot perf; do
+rondes=${2:-21}
+limite=$(realpath "${3:-$(dirname "$outil")/bench/bench_limite}")
+sources=$(dirname "$(realpath "$0")")
+coeur=${VOLUTRA_COEUR:-$(($(nproc) - 1))}
+for c in gnuplot cc taskset; do
   command -v "$c" >/dev/null || { echo "bench/gnuplot.sh: $c is not installed" >&2; exit 2; }
 done
-[ -x "$outil" ] || { echo "bench/gnuplot.sh: no $outil (build it first)" >&2; exit 2; }
+for p in "$outil" "$limite"; do
+  [ -x "$p" ] || { echo "bench/gnuplot.sh: no $p (build it first)" >&2; exit 2; }
+done
 # In memory where there is a tmpfs: rewriting an existing file on ext4 makes
 # its close wait for the data to be flushed (about 0.7 ms here, the same for
 # both programs), a cost of the file system and not of either program.
@@ -27,6 +37,9 @@ else
 fi
 trap 'rm -rf "$dossier"' EXIT
 cd "$dossier"
+cc -O2 -o minuteur "$sources/minuteur.c"
+echo 'int main(void) { return 0; }' > vide.c
+cc -O2 -static -o vide vide.c
 
 # ---------------------------------------------------------------------------
 # The runs, as scripts of each program
@@ -67,19 +80,35 @@ echo "$gp_tore; set pm3d depthorder; splot (3+cos(v))*cos(u), (3+cos(v))*sin(u),
 # Measuring
 # ---------------------------------------------------------------------------
 
-# Mean elapsed seconds of N runs of the command.
-temps() {
-  perf stat -r "$n" "$@" 2>&1 >/dev/null | awk '/seconds time elapsed/ { print $1 }'
+essais="demarrage courbe500 courbe5000 fil faces facettes"
+# Each run's picture once, for the limit's PNG.
+for essai in $essais; do
+  "$outil" --png "$essai.png" "$essai.txt"
+done
+# The plain C drawing and our PNG of a picture: median milliseconds of five
+# repetitions, one line "name ms" each, taken right after the runs they are
+# held against, so that both see the same load.
+limite_de() { # $1: the run
+  taskset -c "$coeur" "$limite" "$dossier" --benchmark_filter="/$1\$" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 ~ /_median"$/ { n = $1; gsub(/"|_median/, "", n); print n, $3 }' > limite.txt
+  grep -q "^png/$1 " limite.txt || { echo "bench/gnuplot.sh: bench_limite failed" >&2; exit 1; }
 }
 
-# The floor: a bare exec of a program that does nothing. The last column is
-# the ratio of what each program takes beyond it.
-nu=$(temps /bin/true)
-awk -v n="$nu" 'BEGIN { printf "bare exec (/bin/true): %.2f ms\n", n * 1000 }'
-printf '%-12s %12s %12s %8s %12s\n' run "volutra ms" "gnuplot ms" ratio "beyond exec"
-for essai in demarrage courbe500 courbe5000 fil faces facettes; do
-  v=$(temps "$outil" --png v.png "$essai.txt")
-  g=$(temps gnuplot "$essai.gp")
-  awk -v e="$essai" -v v="$v" -v g="$g" -v n="$nu" \
-    'BEGIN { printf "%-12s %12.2f %12.2f %8.3f %12.3f\n", e, v * 1000, g * 1000, v / g, (v - n) / (g - n) }'
+printf '%-11s %8s %8s %9s %8s %8s %8s %8s %9s\n' run volutra gnuplot "/gnuplot" exec drawing png limit "/limit"
+for essai in $essais; do
+  taskset -c "$coeur" ./minuteur "$rondes" ./vide :: "$outil" --png v.png "$essai.txt" :: \
+    "$(command -v gnuplot)" "$essai.gp" > temps.txt
+  limite_de "$essai"
+  awk -v e="$essai" '
+    FILENAME == "limite.txt" { ms[$1] = $2; next }
+    { t[FNR] = $1 }
+    END {
+      nu = t[1]; v = t[2]; g = t[3]
+      d = ("dessin/" e) in ms ? ms["dessin/" e] : 0
+      p = ms["png/" e]
+      l = nu + d + p
+      printf "%-11s %8.2f %8.2f %9.3f %8.2f %8.2f %8.2f %8.2f %9.2f\n", e, v, g, v / g, nu, d, p, l, v / l
+    }' limite.txt temps.txt
 done
+echo "milliseconds, medians of $rondes rounds on core $coeur; the limit: exec + drawing + png"

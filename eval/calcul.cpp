@@ -184,38 +184,108 @@ static inline float fonction_de(unsigned char num, float a) {
 // operator and function node, in the order the walk computes them. Each
 // instruction reads its operands where they are (a variable, a constant of
 // the program, or the result of an earlier instruction) and writes its own
-// result: leaves cost nothing, and there is no call per node. It computes
-// what the walk computes, and stops at the first fault, after which the
-// values are meaningless anyway. Trees built by hand are walked.
+// result: leaves cost nothing, and there is no call per node. Trees built by
+// hand are walked.
+//
+// It raises the flag exactly when the walk does, with fewer tests. Each value
+// of a tree but its root's is the operand of exactly one operation, which
+// would test it for a subnormal: the test is made once where the value comes
+// from instead, with that of a value not finite, in one comparison of its
+// bits. The variables are tested on entry, the constants once when laid out.
+// The arithmetic runs on without a branch after a fault (a division by zero
+// is carried out, giving a value not finite), and the first fault is caught
+// at the next call of a math function or at the end. Until the first fault
+// both compute the same values; after it the walk's values are meaningless
+// and its flag is raised, as the run's is.
+//
+// A function instruction also remembers its results by the exact bits of
+// its argument, and so does a power by a constant exponent, other than 2,
+// by those of its base: a surface's grid gives T its Div + 1 values again on
+// every row, and U one value a row (the framing the other way round). Only
+// calls that raised no fault are remembered, so that a call found there has
+// the value and the clear flag the call would give: the functions are pure,
+// and the tests of a call (its operands not subnormal, no error reported,
+// its result finite) depend on its operands alone.
 
 const int NB_INSTRUCTIONS = 128;
 const int NB_CASES = 2 * NB_INSTRUCTIONS;
 const int NB_PROGRAMMES = 8;
-const unsigned char I_FONCTION = 5;  // I_FONCTION + k: function k of fonc
+const int NB_MEMOIRES = 8;           // instructions of a tree that remember
+const int BITS_MEMOIRE = 9;          // 512 results each, 4 kB
+// A remembered argument is stored as its bits xor VIDE, so that the zeros of
+// a fresh memory stand for this quiet NaN: a NaN argument always faults
+// (every function gives NaN, and so does a power of a NaN base but by 0,
+// which is not a constant exponent that remembers), so it is never
+// remembered, and never looked up.
+const unsigned int VIDE = 0x7fc00000u;
+// The ends of faute_resultat's test: the root's value faults when it is not
+// finite; any other also when it is subnormal, for the operation that reads
+// it would fault.
+const unsigned int LIMITE_RACINE = 0x01000000u, LIMITE_LU = 0x02000000u;
 
 namespace {
-struct instruction {
-  unsigned char code;  // operator index (ORDER OPER), or I_FONCTION + function
-  const float* a;      // first operand (the base for the power)
-  const float* b;      // second operand (the exponent); unused by functions
-  float* resultat;
+struct souvenir {
+  unsigned int cle;  // the argument's bits xor VIDE; 0 for none
+  float valeur;      // the function's value there
 };
 
+// An operand that the instruction just before computed is taken from where
+// the run keeps that result rather than read back from memory, which would
+// wait for it to be written: in the order of the walk, the operand computed
+// last, or the argument, most often is. The code of an instruction of the
+// four arithmetic operators says it with the operator, so that one jump
+// leads to its case: 3 * operator index (ORDER OPER) + source.
+enum { EN_MEMOIRE, A_PRECEDENT, B_PRECEDENT };
+const unsigned char C_PUISSANCE = 12, C_FONCTION = 13;
+
+struct instruction {
+  unsigned char code;   // 3 * operator + source for + - / *, C_PUISSANCE or C_FONCTION
+  unsigned char num;    // the function's index in fonc (ORDER FONC)
+  unsigned char source; // EN_MEMOIRE, or which operand is the result just before
+  unsigned int limite;  // where faute_resultat's test of the result ends
+  const float* a;       // first operand (the base for the power)
+  const float* b;       // second operand (the exponent); unused by functions
+  float* resultat;
+  souvenir* memoire;    // a function's or a power's results, or null
+  souvenir recent;      // of them, the one found or made last
+};
+
+// What a run touches comes first, so that a short formula's run stays in
+// one page with its results, and each memory is a page of its own: every
+// page a process touches first costs it a fault (some 2 us here).
 struct programme {
-  const noeud* racine;          // the tree it stands for; null when free
-  int n, cases_prises;
-  instruction code[NB_INSTRUCTIONS];
-  float cases[NB_CASES];        // constants and results
+  int n, cases_prises, memoires_prises, n_lettres;
+  bool faute_sure;              // a constant operand is subnormal: every run faults
   const float* valeur;          // where the tree's value ends
+  instruction* fin;             // past its last instruction
+  // The variables it reads, each once; the first two always point to a
+  // value, zero when the tree reads fewer, so that a run tests them without
+  // a loop.
+  const float* lettres[26];
+  float cases[NB_CASES];        // constants and results
+  instruction code[NB_INSTRUCTIONS];
+  alignas(4096) souvenir memoires[NB_MEMOIRES][1 << BITS_MEMOIRE];
 };
 }  // namespace
 
 static programme programmes[NB_PROGRAMMES];
+// The tree each entry stands for, null when free: apart, so that looking for
+// a tree touches none of the entries' pages.
+static const noeud* racines[NB_PROGRAMMES];
 static int dernier = 0;  // the entry found last, tried first
-static int prochain = 0; // the entry the next tree takes
+static const float zero = 0;
+static int prochain = 0; // the entry a tree takes when none is free
 
 static float* nouvelle_case(programme& p) {
   return p.cases_prises < NB_CASES ? &p.cases[p.cases_prises++] : nullptr;
+}
+
+static souvenir* nouvelle_memoire(programme& p) {
+  if (p.memoires_prises == NB_MEMOIRES)
+    return nullptr;
+  souvenir* m = p.memoires[p.memoires_prises++];
+  memset(m, 0, sizeof p.memoires[0]);
+  return m;
 }
 
 // Lays out f; where its value will be, or null when the tree has a node with
@@ -226,10 +296,20 @@ static const float* dispose(const noeud* f, programme& p) {
     float* c = nouvelle_case(p);
     if (c != nullptr)
       *c = f->val;
+    p.faute_sure = p.faute_sure || sous_normal(f->val) != 0;
     return c;
   }
-  if (f->nat == VARIABLE)
-    return static_cast<unsigned>(f->num - 'A') < 26 ? &vartab[f->num - 'A'] : nullptr;
+  if (f->nat == VARIABLE) {
+    if (static_cast<unsigned>(f->num - 'A') >= 26)
+      return nullptr;
+    const float* v = &vartab[f->num - 'A'];
+    int k = 0;
+    while (k < p.n_lettres && p.lettres[k] != v)
+      k++;
+    if (k == p.n_lettres)
+      p.lettres[p.n_lettres++] = v;
+    return v;
+  }
   instruction i;
   if (f->nat == OPERATEUR && f->fils1 != nullptr && f->fils2 != nullptr && f->num <= 4) {
     // The exponent is computed first.
@@ -237,15 +317,26 @@ static const float* dispose(const noeud* f, programme& p) {
     const float* second = premier == nullptr ? nullptr : dispose(f->num == 4 ? f->fils1 : f->fils2, p);
     if (second == nullptr)
       return nullptr;
-    i = {f->num, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr};
+    i = {f->num == 4 ? C_PUISSANCE : static_cast<unsigned char>(3 * f->num), 0, EN_MEMOIRE,
+         LIMITE_LU, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr,
+         nullptr, {0, 0}};
+    if (f->num == 4 && f->fils2->nat == CONSTANTE && f->fils2->val != 2)
+      i.memoire = nouvelle_memoire(p);
   } else if (f->nat == APPEL && f->fils1 != nullptr && f->num < PTR) {
     const float* a = dispose(f->fils1, p);
     if (a == nullptr)
       return nullptr;
-    i = {static_cast<unsigned char>(I_FONCTION + f->num), a, nullptr, nullptr};
+    i = {C_FONCTION, f->num, EN_MEMOIRE, LIMITE_LU, a, nullptr, nullptr, nouvelle_memoire(p),
+         {0, 0}};
   } else {
     return nullptr;
   }
+  if (p.n > 0 && p.code[p.n - 1].resultat == i.a)
+    i.source = A_PRECEDENT;
+  else if (p.n > 0 && p.code[p.n - 1].resultat == i.b)
+    i.source = B_PRECEDENT;
+  if (i.code < C_PUISSANCE)
+    i.code = static_cast<unsigned char>(i.code + i.source);
   i.resultat = nouvelle_case(p);
   if (i.resultat == nullptr || p.n == NB_INSTRUCTIONS)
     return nullptr;
@@ -256,65 +347,184 @@ static const float* dispose(const noeud* f, programme& p) {
 void compile_arbre(const noeud* f) {
   if (f == nullptr || (f->nat != OPERATEUR && f->nat != APPEL))
     return;
-  programme& p = programmes[prochain];
-  prochain = (prochain + 1) % NB_PROGRAMMES;
-  p.racine = nullptr;
-  p.n = p.cases_prises = 0;
+  // The first free entry, so that the trees of each plot reuse the pages
+  // the ones before touched; when none is free, each in turn.
+  int k = 0;
+  while (k < NB_PROGRAMMES && racines[k] != nullptr)
+    k++;
+  if (k == NB_PROGRAMMES) {
+    k = prochain;
+    prochain = (prochain + 1) % NB_PROGRAMMES;
+  }
+  programme& p = programmes[k];
+  racines[k] = nullptr;
+  p.n = p.cases_prises = p.memoires_prises = p.n_lettres = 0;
+  p.faute_sure = false;
   p.valeur = dispose(f, p);
-  if (p.valeur != nullptr)
-    p.racine = f;
+  if (p.valeur == nullptr)
+    return;
+  p.fin = p.code + p.n;
+  for (int l = p.n_lettres; l < 2; l++)
+    p.lettres[l] = &zero;
+  p.code[p.n - 1].limite = LIMITE_RACINE; // the root's instruction comes last
+  racines[k] = f;
 }
 
 void oublie_arbre(const noeud* f) {
-  for (programme& p : programmes)
-    if (p.racine == f)
-      p.racine = nullptr;
+  for (const noeud*& r : racines)
+    if (r == f)
+      r = nullptr;
 }
 
-// errno is cleared once: the run stops at the first function that sets it.
-static float execute(const programme& p) {
-  const instruction* fin = p.code + p.n;
-  *erreur_libm = 0;
-  for (const instruction* i = p.code; i < fin; i++) {
-    float a = *i->a, b, v;
-    switch (i->code) {  // ORDER OPER, then the functions
-    case 0: b = *i->b; v = a + b; break;
-    case 1: b = *i->b; v = a - b; break;
-    case 2:
-      b = *i->b;
-      if (b == 0)
-        return faute();
-      v = a / b;
-      break;
-    case 3: b = *i->b; v = a * b; break;
-    case 4:
-      b = *i->b;
-      v = puissance(a, b);
-      if (eval_erreur != 0)
-        return 0;
-      break;
-    default:
-      *i->resultat = fonction_de(static_cast<unsigned char>(i->code - I_FONCTION), a);
-      if (eval_erreur != 0)
-        return 0;
-      continue;
-    }
-    if (sous_normal(a) | sous_normal(b) | non_fini(v))
-      return faute();
-    *i->resultat = v;
+// The four places where the argument with these bits may be remembered, by
+// Fibonacci hashing. With four places for each, the 81 values of a row of
+// the grid all find room: with one, they would push out one another's
+// results a tenth of the time; with two, a few in a thousand.
+const int VOIES = 4;
+static inline souvenir* places(souvenir* m, unsigned int b) {
+  return m + ((b * 0x9e3779b1u) >> (32 - BITS_MEMOIRE) & ~(VOIES - 1u));
+}
+
+// 1 when a result raises the flag, 0 otherwise: its bits shifted left, then
+// moved up by 0x01000000, put the values not finite below 0x01000000, the
+// zeros at it, the subnormals above it up to 0x02000000 and the other values
+// beyond. Below `limite` a result faults, but for a zero.
+static inline unsigned int faute_resultat(float v, unsigned int limite) {
+  const unsigned int e = (bits(v) << 1) + 0x01000000u;
+  return static_cast<unsigned int>(e < limite) & static_cast<unsigned int>(e != 0x01000000u);
+}
+
+// Function num of fonc on a, or the power of a by b: the value, with the
+// error a math function reports raising the flag through matherr.
+static inline float appelle(unsigned char code, unsigned char num, float a, float b) {
+  if (code == C_PUISSANCE)
+    return puissance(a, b);
+  const double x = a;
+  const double r = operations[num](x);
+  if (*erreur_libm != 0)
+    signale(fonc[num], x, 0, r);
+  return static_cast<float>(r);
+}
+
+// The result instruction i's memory holds for argument a, in v: false when
+// it holds none. The one found last is tried first: along a row of a grid
+// U keeps its value, along a column of a framing T.
+static inline bool retrouve(instruction& i, float a, float& v) {
+  const unsigned int c = bits(a), cle = c ^ VIDE;
+  if (c == VIDE)
+    return false;
+  if (i.recent.cle == cle) {
+    v = i.recent.valeur;
+    return true;
   }
-  return *p.valeur;
+  const souvenir* s = places(i.memoire, c);
+  for (int k = 0; k < VOIES; k++)
+    if (s[k].cle == cle) {
+      i.recent = s[k];
+      v = s[k].valeur;
+      return true;
+    }
+  return false;
+}
+
+// A power or a function call of instruction i, its operands a and b (b
+// unused by a function). errno is cleared before each call, and a run makes
+// none after a fault, so that every error a function reports is its own. A
+// call that raised no fault is remembered, in the first empty place of its
+// four or the last one: no error was reported (the flag is still clear),
+// its base or argument is not subnormal (the exponent is a constant, tested
+// when laid out) and its value is finite.
+static inline float appel_instruction(instruction& i, float a, float b) {
+  *erreur_libm = 0;
+  const float v = appelle(i.code, i.num, a, b);
+  if (i.memoire != nullptr && eval_erreur == 0 && (sous_normal(a) | non_fini(v)) == 0) {
+    souvenir* s = places(i.memoire, bits(a));
+    int k = 0;
+    while (k < VOIES - 1 && s[k].cle != 0)
+      k++;
+    s[k] = i.recent = {bits(a) ^ VIDE, v};
+  }
+  return v;
+}
+
+// Instruction i on v, the result of the one before: true with its result in
+// v, false for a call its memory does not hold (v is left as it was).
+static inline bool sans_appel(instruction* i, float& v) {
+  switch (i->code) {  // ORDER OPER, each by its source; then the calls
+  case 0: v = *i->a + *i->b; return true;
+  case 1: v = v + *i->b; return true;
+  case 2: v = *i->a + v; return true;
+  case 3: v = *i->a - *i->b; return true;
+  case 4: v = v - *i->b; return true;
+  case 5: v = *i->a - v; return true;
+  case 6: v = *i->a / *i->b; return true;
+  case 7: v = v / *i->b; return true;
+  case 8: v = *i->a / v; return true;
+  case 9: v = *i->a * *i->b; return true;
+  case 10: v = v * *i->b; return true;
+  case 11: v = *i->a * v; return true;
+  default:
+    return i->memoire != nullptr && retrouve(*i, i->source == A_PRECEDENT ? v : *i->a, v);
+  }
+}
+
+// The run from instruction i on, once i is a call its memory does not hold;
+// v and faute_vue as the run left them.
+[[gnu::noinline]] static float execute_appels(programme& p, instruction* i, float v,
+                                              unsigned int faute_vue) {
+  for (bool appel = true; i < p.fin; i++, appel = false) {
+    if (appel || !sans_appel(i, v)) {
+      if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
+        return faute();
+      const float a = i->source == A_PRECEDENT ? v : *i->a;
+      v = appel_instruction(*i, a, i->code != C_PUISSANCE ? 0 : i->source == B_PRECEDENT ? v : *i->b);
+    }
+    *i->resultat = v;
+    faute_vue |= faute_resultat(v, i->limite);
+  }
+  if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
+    return faute();
+  return v;
+}
+
+// A run that makes no call, the arithmetic and what the memories hold, is a
+// leaf, with no frame to set up.
+static float execute(programme& p) {
+  if (p.faute_sure)
+    return faute();
+  unsigned int faute_vue = sous_normal(*p.lettres[0]) | sous_normal(*p.lettres[1]);
+  for (int k = 2; k < p.n_lettres; k++)
+    faute_vue |= sous_normal(*p.lettres[k]);
+  float v = 0; // the result of the instruction just run
+  for (instruction* i = p.code; i < p.fin; i++) {
+    if (!sans_appel(i, v))
+      return execute_appels(p, i, v, faute_vue);
+    *i->resultat = v;
+    faute_vue |= faute_resultat(v, i->limite);
+  }
+  if (faute_vue != 0)
+    return faute();
+  return v;
 }
 
 float calcul_arbre(noeud* f) { return valeur(f); }
 
+// One call of execute, so that it is compiled into this function. A
+// surface's three trees, laid out one after the other, are run in turn: the
+// entry after the last one found is tried next.
 float calcul(noeud* f) {
-  if (programmes[dernier].racine == f && f != nullptr)
-    return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
-  for (int k = 0; k < NB_PROGRAMMES; k++)
-    if (programmes[k].racine == f && f != nullptr) {
+  if (racines[dernier] != f || f == nullptr) {
+    const int suivant = dernier + 1 < NB_PROGRAMMES ? dernier + 1 : 0;
+    if (racines[suivant] == f && f != nullptr) {
+      dernier = suivant;
+    } else {
+      int k = 0;
+      while (k < NB_PROGRAMMES && (racines[k] != f || f == nullptr))
+        k++;
+      if (k == NB_PROGRAMMES)
+        return valeur(f);
       dernier = k;
-      return eval_erreur != 0 ? 0 : execute(programmes[k]);
     }
-  return valeur(f);
+  }
+  return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
 }

@@ -125,10 +125,13 @@ int num_bout(tableau t) {
   int px, py;
   unsigned char b;
   pos_souris(px, py, b);
+  // Most polls, one a step of every plot, find no button held.
+  if (b == 0)
+    return 0;
   int n = static_cast<unsigned char>(t[0].x1);
   for (int i = 1; i <= n && i < 25; i++) {
     const elem& e = t[i];
-    if (b != 0 && e.x1 < px && px < e.x2 && e.y1 < py && py < e.y2)
+    if (e.x1 < px && px < e.x2 && e.y1 < py && py < e.y2)
       return i;
   }
   return 0;

@@ -110,19 +110,24 @@ static void ramene_y(float& ax, float& ay, float pente) {
 }
 
 // A line with both ends outside the window is not drawn, even where it
-// crosses the window.
+// crosses the window. An end inside stays where it is, so that the slope,
+// a division, is needed only when one end lies outside: a curve's steps
+// mostly lie wholly inside.
 void ligne(float x1, float y1, float x2, float y2) {
-  if (!dans_fenetre(x1, y1) && !dans_fenetre(x2, y2))
+  const int dedans1 = dans_fenetre(x1, y1), dedans2 = dans_fenetre(x2, y2);
+  if (!dedans1 && !dedans2)
     return;
-  float pente = x1 != x2 ? static_cast<float>((static_cast<long double>(y2) - y1) /
-                                               (static_cast<long double>(x2) - x1))
-                         : 1e30f;
-  if (pente == 0)
-    pente = 1e-30f;
-  ramene(x1, y1, pente);
-  ramene(x2, y2, pente);
-  ramene_y(x1, y1, pente);
-  ramene_y(x2, y2, pente);
+  if (!dedans1 || !dedans2) {
+    float pente = x1 != x2 ? static_cast<float>((static_cast<long double>(y2) - y1) /
+                                                 (static_cast<long double>(x2) - x1))
+                           : 1e30f;
+    if (pente == 0)
+      pente = 1e-30f;
+    ramene(x1, y1, pente);
+    ramene(x2, y2, pente);
+    ramene_y(x1, y1, pente);
+    ramene_y(x2, y2, pente);
+  }
   int c1 = pixel_x(x1), r1 = pixel_y(y1), c2 = pixel_x(x2), r2 = pixel_y(y2);
   cache_souris();
   line(c1, r1, c2, r2);

@@ -11,35 +11,18 @@
 
 #include "plateforme/interne.h"
 
-long tronque(long double v, long bas, long haut) {
+// Beyond 2^53, and NaN. Compared after truncation: an integral value below
+// the limit converts back exactly, even where the limit itself does not fit
+// a long double.
+long tronque_loin(long double v, long bas, long haut) {
   if (std::isnan(v))
     return bas <= 0 && 0 <= haut ? 0 : bas;
-  // Within 2^53 every integer is a double: the double nearest v truncates, in
-  // one quick instruction, to v's truncation or, when it rounded up to an
-  // integer away from zero, to one beyond it, which a comparison puts right.
-  // std::trunc and the conversion of a long double change the x87's rounding
-  // mode instead, tens of times slower, and a drawing truncates tens of
-  // thousands of values.
-  if (v > -9007199254740992.0L && v < 9007199254740992.0L) {
-    long long t = static_cast<long long>(static_cast<double>(v));
-    if (v >= 0 && static_cast<long double>(t) > v)
-      t--;
-    else if (v < 0 && static_cast<long double>(t) < v)
-      t++;
-    return t <= bas ? bas : t >= haut ? haut : static_cast<long>(t);
-  }
-  // Compared after truncation: an integral value below the limit converts back
-  // exactly, even where the limit itself does not fit a long double.
   long double t = std::trunc(v);
   if (t <= static_cast<long double>(bas))
     return bas;
   if (t >= static_cast<long double>(haut))
     return haut;
   return static_cast<long>(t);
-}
-
-short tronque16(long double v) {
-  return static_cast<short>(tronque(v, -32768, 32767));
 }
 
 // A null source copies as the empty text; a zero size writes nothing.

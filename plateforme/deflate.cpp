@@ -231,15 +231,17 @@ static symbole distance(int d) {
   return {c.code, c.extra, static_cast<unsigned short>(d - c.base)};
 }
 
-// A literal byte is itself; a copy is COPIE | length << 1 | kind.
-const uint32_t COPIE = 0x10000;
-static uint32_t jetons[1 << 16]; // the block being gathered
+// A literal byte is itself; a copy is COPIE | length << 1 | kind. Sixteen
+// bits a symbol: a snapshot's first block touches half the pages it would
+// in 32, and each costs a fault.
+const uint16_t COPIE = 0x8000;
+static uint16_t jetons[1 << 16]; // the block being gathered
 static int njetons;
 
 static void litteral(unsigned char o) { jetons[njetons++] = o; }
 static void copie(int l, int genre) {
   VERIFIE(l >= COPIE_MIN && l <= COPIE_MAX);
-  jetons[njetons++] = COPIE | static_cast<uint32_t>(l) << 1 | static_cast<uint32_t>(genre);
+  jetons[njetons++] = static_cast<uint16_t>(COPIE | l << 1 | genre);
 }
 
 // ---------------------------------------------------------------------------
@@ -273,7 +275,7 @@ static void bloc_codes() {
       compte[j]++;
       continue;
     }
-    compte[par_longueur[(j & 0xFFFF) >> 1].s]++;
+    compte[par_longueur[(j ^ COPIE) >> 1].s]++;
     compte_d[par_genre[j & 1].s]++;
   }
   compte[FIN_BLOC] = 1;
@@ -368,7 +370,7 @@ static void bloc(bool dernier) {
       met(lit.code[j], lit.longueur[j]);
       continue;
     }
-    met_symbole(lit, par_longueur[(j & 0xFFFF) >> 1]);
+    met_symbole(lit, par_longueur[(j ^ COPIE) >> 1]);
     met_symbole(dist, par_genre[j & 1]);
   }
   met(lit.code[FIN_BLOC], lit.longueur[FIN_BLOC]);

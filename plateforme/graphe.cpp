@@ -134,7 +134,10 @@ static void marche(const segment& s, long long i0, long long i1, uint64_t q, uin
 
 // The same steps as marche for a segment with both ends on the screen, most
 // lines of a drawing: int arithmetic (lengths below 640) and no test of the
-// screen's edges, which the ends bound.
+// screen's edges, which the ends bound. The pixel is an offset into the
+// screen that each step moves by one along the major axis and, when the
+// minor coordinate changes, by one along the other; a level or upright line,
+// the edges of every button, is one run.
 static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
   int dx = x2 - x1, dy = y2 - y1;
   int l = dx < 0 ? -dx : dx, m = dy < 0 ? -dy : dy;
@@ -148,38 +151,32 @@ static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
     int tx = x1, ty = y1;
     x1 = x2, y1 = y2, x2 = tx, y2 = ty;
   }
-  int r = l, deux_l = 2 * l, deux_m = 2 * m;
-  if (x_majeur) {
-    int sm = y2 >= y1 ? 1 : -1;
-    for (int x = x1, y = y1; x <= x2; x++) {
-      VERIFIE(sur_ecran(x, y));
-      ecran[y][x] = v;
-      r += deux_m;
-      int saut = r >= deux_l; // without a branch: its outcome follows no pattern
-      r -= saut * deux_l;
-      y += saut * sm;
-    }
-  } else {
-    int sm = x2 >= x1 ? 1 : -1;
-    for (int y = y1, x = x1; y <= y2; y++) {
-      VERIFIE(sur_ecran(x, y));
-      ecran[y][x] = v;
-      r += deux_m;
-      int saut = r >= deux_l;
-      r -= saut * deux_l;
-      x += saut * sm;
-    }
+  unsigned char* const p = &ecran[0][0];
+  long k = static_cast<long>(y1) * ECRAN_L + x1;
+  if (m == 0 && x_majeur) {
+    std::memset(p + k, v, static_cast<size_t>(l + 1));
+    return;
+  }
+  const long pas_majeur = x_majeur ? 1 : ECRAN_L;
+  const long pas_mineur = x_majeur ? (y2 >= y1 ? ECRAN_L : -ECRAN_L) : (x2 >= x1 ? 1 : -1);
+  int r = l;
+  const int deux_l = 2 * l, deux_m = 2 * m;
+  for (int i = 0; i <= l; i++) {
+    VERIFIE(k >= 0 && k < static_cast<long>(ECRAN_L) * ECRAN_H);
+    p[k] = v;
+    r += deux_m;
+    // Without a branch: its outcome follows no pattern.
+    const int saut = -static_cast<int>(r >= deux_l);
+    r -= saut & deux_l;
+    k += pas_majeur + (saut & pas_mineur);
   }
 }
 
-// A segment with both ends on the screen is walked whole. Otherwise the steps
-// whose major coordinate lies on the screen are narrowed by binary search to
-// those whose minor coordinate does too (q never decreases), then walked.
-static void trace(int x1, int y1, int x2, int y2, int c) {
-  if (sur_ecran(x1, y1) && sur_ecran(x2, y2)) {
-    marche_dedans(x1, y1, x2, y2, c);
-    return;
-  }
+// The steps of a segment with an end off the screen whose major coordinate
+// lies on the screen, narrowed by binary search to those whose minor
+// coordinate does too (q never decreases), then walked. Out of line: trace's
+// common case then sets up no frame.
+[[gnu::noinline]] static void trace_coupe(int x1, int y1, int x2, int y2, int c) {
   segment s = oriente(x1, y1, x2, y2);
   if (s.l == 0) {
     pose(x1, y1, c);
@@ -203,6 +200,15 @@ static void trace(int x1, int y1, int x2, int y2, int c) {
     marche(s, i0, i1, a, 2 * b + s.l, c);
   else
     marche(s, i0, i1, a + 1, 2 * b - s.l, c);
+}
+
+// A segment with both ends on the screen, most lines of a drawing, is walked
+// whole.
+static inline void trace(int x1, int y1, int x2, int y2, int c) {
+  if (sur_ecran(x1, y1) && sur_ecran(x2, y2))
+    marche_dedans(x1, y1, x2, y2, c);
+  else
+    trace_coupe(x1, y1, x2, y2, c);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,24 +274,24 @@ static int croisement(arete& e) {
 }
 
 // The crossings of each row of the polygon being filled, edge after edge:
-// their number and their keys (0..1286).
+// their number and their keys (0..1286), its n edges' crossings of its r-th
+// row on the screen from cles[r * n] on. Packed so, a small polygon touches
+// a few bytes, not a page of its own for every 8 rows.
 static int nb_cles[ECRAN_H];
-static short cles_rangee[ECRAN_H][POLY_MAX];
+static short cles[ECRAN_H * POLY_MAX];
 
-// Row y's crossings sorted; between each pair, the columns from the first
-// one's ceiling to the second one's floor.
-static void remplit_rangee(long long y, int c) {
-  short* cles = cles_rangee[y];
-  int k = nb_cles[y];
+// Row y's k crossings, from r on, sorted; between each pair, the columns
+// from the first one's ceiling to the second one's floor.
+static void remplit_rangee(long long y, short* r, int k, int c) {
   for (int i = 1; i < k; i++) {
-    short cle = cles[i];
+    short cle = r[i];
     int j = i;
-    for (; j > 0 && cles[j - 1] > cle; j--)
-      cles[j] = cles[j - 1];
-    cles[j] = cle;
+    for (; j > 0 && r[j - 1] > cle; j--)
+      r[j] = r[j - 1];
+    r[j] = cle;
   }
   for (int j = 0; j + 1 < k; j += 2) {
-    int de = cles[j] / 2 - 2 + cles[j] % 2, a = cles[j + 1] / 2 - 2;
+    int de = r[j] / 2 - 2 + r[j] % 2, a = r[j + 1] / 2 - 2;
     de = de < 0 ? 0 : de;
     a = a > ECRAN_L - 1 ? ECRAN_L - 1 : a;
     if (de <= a)
@@ -305,19 +311,20 @@ static void remplit(int n, const int* pts, int c) {
   if (y0 > y1)
     return;
   for (long long y = y0; y <= y1; y++)
-    nb_cles[y] = 0;
+    nb_cles[y - y0] = 0;
   for (int i = 0; i < n; i++) {
     arete e;
     if (!arete_de(pts + 2 * i, pts + 2 * ((i + 1) % n), y0, e))
       continue;
     long long fin = e.yb - 1 < y1 ? e.yb - 1 : y1;
     for (long long y = e.ya > y0 ? e.ya : y0; y <= fin; y++) {
-      VERIFIE(nb_cles[y] < n);
-      cles_rangee[y][nb_cles[y]++] = static_cast<short>(croisement(e));
+      int& k = nb_cles[y - y0];
+      VERIFIE(k < n);
+      cles[(y - y0) * n + k++] = static_cast<short>(croisement(e));
     }
   }
   for (long long y = y0; y <= y1; y++)
-    remplit_rangee(y, c);
+    remplit_rangee(y, cles + (y - y0) * n, nb_cles[y - y0], c);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,9 +16,27 @@ typedef char chaine[80]; // a text of at most 79 code page 850 bytes and its zer
 
 // The one conversion of a floating value to an integer: truncation toward zero,
 // saturated to bas..haut; NaN gives 0 when bas <= 0 <= haut, else bas.
-long tronque(long double v, long bas, long haut);
+// Inline, with the rare values out of line (tronque_loin): passed to a call,
+// a long double goes through memory, which a pixel's conversion would wait on.
+long tronque_loin(long double v, long bas, long haut);
+inline long tronque(long double v, long bas, long haut) {
+  // Within 2^53 every integer is a double: the double nearest v truncates, in
+  // one quick instruction, to v's truncation or, when it rounded up to an
+  // integer away from zero, to one beyond it, which a comparison puts right.
+  // std::trunc and the conversion of a long double change the x87's rounding
+  // mode instead, tens of times slower, and a drawing truncates tens of
+  // thousands of values. NaN fails both tests.
+  if (!(v > -9007199254740992.0L && v < 9007199254740992.0L))
+    return tronque_loin(v, bas, haut);
+  long long t = static_cast<long long>(static_cast<double>(v));
+  if (v >= 0 && static_cast<long double>(t) > v)
+    t--;
+  else if (v < 0 && static_cast<long double>(t) < v)
+    t++;
+  return t <= bas ? bas : t >= haut ? haut : static_cast<long>(t);
+}
 // tronque into the 16-bit signed range of pixel coordinates and int fields.
-short tronque16(long double v);
+inline short tronque16(long double v) { return static_cast<short>(tronque(v, -32768, 32767)); }
 
 // v in single precision, saturated to the largest finite floats; NaN gives 0.
 // Every value typed or read from a file goes through it: none is infinite.

@@ -18,6 +18,10 @@ if [ "$1" = web ]; then
   paquets="$paquets emscripten node-acorn python3 chromium poppler-utils"
   command -v node >/dev/null && command -v npm >/dev/null || paquets="$paquets nodejs npm"
 fi
+# The benchmarks add muParser, gnuplot, perf and Google Benchmark.
+if [ "$1" = bench ]; then
+  paquets="$paquets libmuparser-dev gnuplot-nox linux-perf libbenchmark-dev"
+fi
 manquants=""
 for p in $paquets; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

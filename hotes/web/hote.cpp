@@ -12,6 +12,7 @@
 #include <unistd.h>   // chdir
 
 #include <cmath>   // floor
+#include <cstdint> // uint32_t
 #include <cstring> // memcmp, memcpy
 
 #include "hotes/commun.h"
@@ -36,10 +37,10 @@ EM_JS(void, web_accorde, (const int* nombres, const unsigned char* fleche, int l
     altgr: HEAP32[(nombres >> 2) + 6], meta: HEAP32[(nombres >> 2) + 7],
   }, HEAPU8.slice(fleche, fleche + 4 * l * h), l, h);
 });
-// Rows y0..y1 (excluded) of the screen into the canvas, through the palette
-// (16 colours, r g b).
-EM_JS(void, web_image, (const unsigned char* pixels, const unsigned char* rvb, int y0, int y1),
-      { Module.volutra.image(pixels, rvb, y0, y1); });
+// Rows y0..y1 (excluded) of the screen into the canvas, from the image of it
+// as the canvas takes it: 640 x 480 pixels of four bytes, r g b and 255.
+EM_JS(void, web_image, (const unsigned char* rvba, int y0, int y1),
+      { Module.volutra.image(rvba, y0, y1); });
 // The driver's arrow, shown at (x, y) or hidden.
 EM_JS(void, web_fleche, (int visible, int x, int y), { Module.volutra.fleche(visible, x, y); });
 // The oldest event of the page into e (its kind first, then its values) and
@@ -97,6 +98,9 @@ struct etat_web {
 };
 static etat_web web;
 static unsigned char vu[ECRAN_H][ECRAN_L]; // the screen as last presented
+// The screen through the palette, as the canvas takes it: made here, where
+// the first screen's 300,000 pixels cost a tenth of a loop in the page.
+static uint32_t rvba[ECRAN_H][ECRAN_L];
 
 // ---------------------------------------------------------------------------
 // Start and end
@@ -176,7 +180,15 @@ static void montre() {
     y0 = y1 = 0;
   }
   if (y1 > y0) {
-    web_image(&ecran[0][0], &web.rvb[0][0], y0, y1);
+    uint32_t couleurs[16]; // each colour's four bytes in the order of memory
+    for (int i = 0; i < 16; i++) {
+      const unsigned char o[4] = {web.rvb[i][0], web.rvb[i][1], web.rvb[i][2], 255};
+      memcpy(&couleurs[i], o, sizeof o);
+    }
+    for (int py = y0; py < y1; py++)
+      for (int px = 0; px < ECRAN_L; px++)
+        rvba[py][px] = couleurs[ecran[py][px] & 15];
+    web_image(reinterpret_cast<const unsigned char*>(&rvba[0][0]), y0, y1);
     memcpy(vu[y0], ecran[y0], static_cast<size_t>(y1 - y0) * ECRAN_L);
   }
   web.ecran_neuf = 0;

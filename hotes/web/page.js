@@ -9,8 +9,22 @@
   const calque = document.getElementById('fleche');
   const cadre = document.getElementById('cadre');
   const ctx = ecran.getContext('2d', { alpha: false });
-  const image = ctx.createImageData(L, H);
+  let image = null;  // the program's image of the screen, in its memory
   const cfl = calque.getContext('2d');
+
+  // The program is compiled while the rest of this script runs (the page's
+  // head has asked for the file already), and instantiated as soon as
+  // Emscripten's side is ready: the first screen waits for neither.
+  const wasm = () => fetch('volutra.wasm', { credentials: 'same-origin' });
+  const compile = (typeof WebAssembly.compileStreaming === 'function'
+    ? WebAssembly.compileStreaming(wasm())
+    : Promise.reject(new Error('no streaming compilation')))
+    .catch(() => wasm().then((r) => r.arrayBuffer()).then((o) => WebAssembly.compile(o)));
+  Module.instantiateWasm = (imports, recoit) => {
+    compile.then((m) => WebAssembly.instantiate(m, imports).then((i) => recoit(i, m)))
+      .catch((e) => abort(e));
+    return {};
+  };
 
   // Events of the page, oldest first, each [kind, a, b, c, key name], the
   // kind by its name and a key's modifiers as [ctrl, alt, altgr, meta]: the
@@ -26,6 +40,12 @@
   let pointeur = null; // where the arrow was last put, pixels
   const travaux = [];  // the program's pieces of work, start and end in ms
   const premiere_image = new Promise((r) => { premier = r; });
+  // The library is read from the browser's storage while the program starts
+  // and draws its first screen. Until then the program is given no event, so
+  // that it opens nothing of the library, and the page's controls of it wait.
+  let bibli_prete = false;
+  let bibli_ok = null;
+  const bibli_lue = new Promise((r) => { bibli_ok = r; });
 
   // A turn for the browser and straight back: a message, which is not
   // delayed as nested timers are.
@@ -414,18 +434,9 @@
       nombres = n;
       fleche_image = new ImageData(new Uint8ClampedArray(rvba.buffer), l, h);
     },
-    image(pixels, rvb, y0, y1) {
-      const d = image.data;
-      for (let y = y0; y < y1; y++) {
-        let p = pixels + y * L, o = 4 * y * L;
-        for (let x = 0; x < L; x++, o += 4) {
-          const c = rvb + 3 * (HEAPU8[p++] & 15);
-          d[o] = HEAPU8[c];
-          d[o + 1] = HEAPU8[c + 1];
-          d[o + 2] = HEAPU8[c + 2];
-          d[o + 3] = 255;
-        }
-      }
+    // The memory does not grow: the view stays valid.
+    image(rvba, y0, y1) {
+      if (!image) image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rvba, 4 * L * H), L, H);
       ctx.putImageData(image, 0, 0, 0, y0, L, y1 - y0);
       derniere = performance.now();
       if (premier) { premier(performance.now()); premier = null; }
@@ -441,6 +452,7 @@
       trace = t ? [t[0], t[1], t[2], t[3]] : null;
     },
     evenement(e, cle, taille) {
+      if (!bibli_prete) return 0;
       const ev = file.shift();
       if (!ev) return 0;
       const v = [nombres[ev[0]], ev[0] === 'touche' ? bits(ev[1]) : ev[1], ev[2], ev[3]];
@@ -449,7 +461,7 @@
       return v[0];
     },
     cede(attendre, r) {
-      if (attendre && file.length === 0) {
+      if (attendre && (file.length === 0 || !bibli_prete)) {
         reveil = r;
       } else {
         suite = r;
@@ -481,15 +493,22 @@
   // The library in the browser's storage
   // ---------------------------------------------------------------------
 
+  // Mounted before main, which works in it, and read from the moment
+  // Emscripten's side is ready, while the program is instantiated and starts.
   const BIBLI = '/volutra/VLT-14.DAT';
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(() => {
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(() => {
     FS.mkdir('/volutra');
     FS.mount(IDBFS, {}, '/volutra');
-    addRunDependency('bibli');
     FS.syncfs(true, (err) => {
       if (err) console.error('volutra: cannot read the stored library', err);
-      removeRunDependency('bibli');
+      bibli_prete = true;
+      bibli_ok();
+      if (reveil && file.length) {
+        const r = reveil;
+        reveil = null;
+        r();
+      }
     });
   });
 
@@ -511,7 +530,8 @@
            `${z(d.getHours())}${z(d.getMinutes())}${z(d.getSeconds())}`;
   }
 
-  document.getElementById('telecharger-bibli').addEventListener('click', () => {
+  document.getElementById('telecharger-bibli').addEventListener('click', async () => {
+    await bibli_lue;
     let octets;
     try { octets = FS.readFile(BIBLI); } catch (e) {
       dit('No library yet: open "Disque" once, or load a library file.');
@@ -575,6 +595,7 @@
     const f = e.target.files[0];
     e.target.value = '';
     if (!f) return;
+    await bibli_lue;
     let octets = null, raison = f.size > TAILLE_MAX ? 'it is larger than 1 MB' : null;
     if (!raison) {
       try { octets = new Uint8Array(await f.arrayBuffer()); } catch (err) { raison = 'it cannot be read'; }
@@ -615,7 +636,8 @@
   });
 
   // The two swap, so that nothing is lost by bringing one back.
-  ramener.addEventListener('click', () => {
+  ramener.addEventListener('click', async () => {
+    await bibli_lue;
     const avant = lit(AVANT);
     if (!avant) { ramener.hidden = true; return; }
     const actuel = lit(BIBLI);
@@ -625,8 +647,7 @@
     garde_puis('The previous library is back: open "Disque" to see it.');
   });
 
-  // The stored files are read before the program starts, so by its first screen.
-  premiere_image.then(() => { ramener.hidden = lit(AVANT) === null; });
+  bibli_lue.then(() => { ramener.hidden = lit(AVANT) === null; });
 
   document.getElementById('telecharger-png').addEventListener('click', () => {
     // Called straight, not through ccall, which waits for the program's sleep to end.
