@@ -25,8 +25,12 @@ const depot = path.resolve(ici, '..', '..');
 
 // Silence longer than this, with no answer to a probe, is a hang.
 const PENDU_MS = 10000;
-// A plot that draws for longer than this is cancelled by its Annuler.
+// A plot that draws for longer than this is cancelled by its Annuler, as
+// is one that shows Annuler and has drawn nothing for ANNULE_MS.
 const LONG_MS = 30000;
+const ANNULE_MS = 3000;
+// Work that goes on longer than this, drawing or not, is a hang too.
+const SANS_FIN_MS = 300000;
 
 // ---------------------------------------------------------------------------
 // Chance
@@ -66,10 +70,12 @@ const graine_de = (graine, k) => (Math.imul(graine ^ 0x9E3779B9, 2654435761) + M
 const bilan = {
   seances: 0, evenements: 0, actions: 0,
   chargements: { confirmes: 0, annules: 0, refuses: 0, abimes_acceptes: 0 },
-  ramenes: 0, recharges: 0, recharges_sauvegarde: { toutes: 0, ancienne: 0, nouvelle: 0 }, deux_onglets: 0,
+  ramenes: 0, recharges: 0, recharges_sauvegarde: { toutes: 0, ancienne: 0, nouvelle: 0, quand: {} }, deux_onglets: 0,
   traces_annules: 0, fins: 0, sauvegardes: 0, lectures: 0,
 };
 const trouvailles = [];
+const lancement = Date.now();
+const minute = () => `[${((Date.now() - lancement) / 60000).toFixed(1)} min]`;
 const avertissements = new Map();  // the page's console warnings, told apart by text
 let dossier_rapport = '';
 let contexte_courant = '';  // the session and action, for a finding's replay
@@ -85,7 +91,7 @@ function trouve(quoi, detail, rvb) {
     c.ecrit_png_rvb(image, rvb);
   }
   trouvailles.push({ quoi, detail, ou: contexte_courant, image });
-  console.log(`FINDING ${quoi} (${contexte_courant}): ${detail}${image ? ` [${image}]` : ''}`);
+  console.log(`${minute()} FINDING ${quoi} (${contexte_courant}): ${detail}${image ? ` [${image}]` : ''}`);
   console.log(`  the acts before it: ${journal.join(' | ')}`);
 }
 
@@ -184,7 +190,8 @@ function surveille(t) {
 
 async function onglet(contexte, url, vue, nom) {
   const page = await contexte.newPage();
-  const t = { page, vue, nom, doigts: !!vue.hasTouch, cdp: null };
+  // doigts: a touch screen; touches: the fingers down now.
+  const t = { page, vue, nom, doigts: !!vue.hasTouch, cdp: null, touches: [] };
   surveille(t);
   // What the page does not catch, as the program's own users would not see it.
   await page.evaluateOnNewDocument(() => {
@@ -202,8 +209,8 @@ async function onglet(contexte, url, vue, nom) {
 async function demarre(t) {
   await t.page.waitForFunction(() => window.volutra, { timeout: 60000 });
   await vif(t, () => window.volutra.premiere_image);
-  t.appui = null;     // the mouse button held, if any
-  t.touches = [];     // fingers down
+  // A button or finger held through a reload is let go on the new page.
+  await lache_tout(t);
   await repos(t);
 }
 
@@ -270,13 +277,20 @@ async function etat_page(t, x, y) {
 // ---------------------------------------------------------------------------
 
 // Until the program sleeps waiting for the user (or has ended). A plot that
-// draws on and on is stopped by its Annuler after LONG_MS, as is one that
-// draws nothing (the endless plot); no change and no Annuler for PENDU_MS,
-// and no answer to a key, is a hang. 'calme', or 'pendu' after a finding.
+// draws on and on is stopped by its Annuler after LONG_MS, one that draws
+// nothing (the endless plot) after ANNULE_MS; no change and no Annuler for
+// PENDU_MS, and no answer to a key, is a hang. 'calme', or 'pendu' after a
+// finding.
 async function repos(t) {
   let vu = await vif(t, () => window.volutra.derniere_image());
   let change = Date.now(), debut = Date.now(), sonde = false, annule = 0;
+  const entree = Date.now();
   for (;;) {
+    if (Date.now() - entree >= SANS_FIN_MS) {
+      trouve('hang', `at work for ${SANS_FIN_MS / 60000} minutes, Annuler pressed ${bilan.traces_annules} times in all`,
+             await canvas(t));
+      return 'pendu';
+    }
     const e = await vif(t, () => ({ d: window.volutra.dort() || window.volutra.fini(), i: window.volutra.derniere_image() }));
     if (e.d) {
       await c.attends(40);
@@ -287,8 +301,11 @@ async function repos(t) {
     // plots again (each window key does); that one needs its own Annuler.
     if (e.i !== vu) { vu = e.i; change = Date.now(); annule = 0; }
     const muet = Date.now() - change >= PENDU_MS, long = Date.now() - debut >= LONG_MS;
-    if (!muet && !long) { await c.attends(50); continue; }
-    if (await ecran_vu(t) === 'trace') {
+    const peu = Date.now() - change >= ANNULE_MS;
+    if (!peu && !long) { await c.attends(50); continue; }
+    const vu_ecran = await ecran_vu(t);
+    if (!muet && !long && vu_ecran !== 'trace') { await c.attends(200); continue; }
+    if (vu_ecran === 'trace') {
       if (annule >= 3) {
         trouve('hang', `Annuler pressed three times on a plot at work, the screen unchanged: it goes on ` +
                `(${await etat_page(t, 65, 415)})`,
@@ -387,9 +404,9 @@ async function texte(t, s, comment) {
 async function lache_tout(t) {
   if (t.touches.length) await doigts(t, 'touchEnd', []);
   for (const b of ['left', 'right', 'middle']) {
-    await t.page.mouse.up({ button: b }).catch(() => {});
+    // Puppeteer refuses to let go of a button it does not hold.
+    if (await t.page.mouse.up({ button: b }).then(() => true, () => false)) bilan.evenements++;
   }
-  bilan.evenements++;
 }
 
 // ---------------------------------------------------------------------------
@@ -854,8 +871,10 @@ async function recharge_en_sauvant(s, t, h) {
   } else if (faute) {
     trouve('library', `after a reload in the middle of a save (${quand}): ${faute}`);
   }
-  if (apres && avant && apres.equals(avant)) bilan.recharges_sauvegarde.ancienne++;
-  else if (apres && !faute) { bilan.recharges_sauvegarde.nouvelle++; s.entiere = true; }
+  const r = bilan.recharges_sauvegarde;
+  r.quand[quand] = r.quand[quand] || { ancienne: 0, nouvelle: 0 };
+  if (apres && avant && apres.equals(avant)) { r.ancienne++; r.quand[quand].ancienne++; }
+  else if (apres && !faute) { r.nouvelle++; r.quand[quand].nouvelle++; s.entiere = true; }
 }
 
 // Two tabs of the page: each opens Disque, names a slot of its own and
@@ -919,7 +938,7 @@ async function seance(navig, url, graine, numero, duree_ms) {
   const [nom_vue, vue] = h.un(VUES);
   contexte_courant = `session ${numero} (seed ${graine}), ${nom_vue}`;
   journal.length = 0;
-  console.log(`session ${numero}: seed ${graine}, ${nom_vue}, ${Math.round(duree_ms / 1000)} s`);
+  console.log(`${minute()} session ${numero}: seed ${graine}, ${nom_vue}, ${Math.round(duree_ms / 1000)} s`);
   const fin = Date.now() + duree_ms;
   let actes = 0;
   try {
@@ -985,7 +1004,7 @@ async function seance(navig, url, graine, numero, duree_ms) {
     const faute = faute_bibli(o);
     if (faute) trouve('library', `the library read back at the session's end: ${faute}`);
   } catch (e) {
-    if (!(e instanceof Perdu)) trouve('harness', `${e.message}`.split('\n')[0]);
+    if (!(e instanceof Perdu)) trouve('harness', (e.stack || e.message).split('\n').slice(0, 4).join(' / '));
   } finally {
     await contexte.close().catch(() => {});
     bilan.seances++;
@@ -1045,6 +1064,8 @@ async function main() {
               `${bilan.recharges_sauvegarde.toutes} of them in the middle of a save ` +
               `(the library before kept ${bilan.recharges_sauvegarde.ancienne}, the one saved ${bilan.recharges_sauvegarde.nouvelle}); ` +
               `${bilan.deux_onglets} saves of two tabs in turn`);
+  console.log(`reloads in the middle of a save, by moment (the one before kept / the one saved): ` +
+              Object.entries(bilan.recharges_sauvegarde.quand).map(([q, v]) => `${q} ${v.ancienne}/${v.nouvelle}`).join(', '));
   console.log(`${bilan.traces_annules} plots stopped by Annuler, ${bilan.fins} ends of the program started again, ` +
               `${bilan.lectures} libraries read back`);
   for (const [m, n] of avertissements) console.log(`console warning x ${n}: ${m}`);
