@@ -484,9 +484,7 @@
       if (t) travaux.push({ debut: performance.now(), fin: null });
       else if (travaux.length) travaux[travaux.length - 1].fin = performance.now();
     },
-    garde() {
-      FS.syncfs(false, (err) => { if (err) console.error('volutra: cannot keep the library', err); });
-    },
+    garde() { garde(); },
   };
 
   // ---------------------------------------------------------------------
@@ -496,6 +494,7 @@
   // Mounted before main, which works in it, and read from the moment
   // Emscripten's side is ready, while the program is instantiated and starts.
   const BIBLI = '/volutra/VLT-14.DAT';
+  const AVANT = BIBLI + '.avant';  // the library the last load replaced
   Module.preInit = Module.preInit || [];
   Module.preInit.push(() => {
     FS.mkdir('/volutra');
@@ -511,6 +510,60 @@
       }
     });
   });
+
+  // The files into the browser's storage, one store at a time (two at once
+  // would each do the whole work, and the runtime warns of it); a store
+  // asked for while one runs is made after it, once for all who asked.
+  // fait(err), when given, is called once this state of the files is stored.
+  // Every other tab of the page is then told.
+  const onglets = typeof BroadcastChannel === 'function' ? new BroadcastChannel('volutra-bibli') : null;
+  let gardes = Promise.resolve();
+  let suivante = null;  // the callers of the store not yet begun
+  function garde(fait) {
+    if (!suivante) {
+      suivante = [];
+      gardes = gardes.then(() => new Promise((ok) => {
+        const appels = suivante;
+        suivante = null;
+        FS.syncfs(false, (err) => {
+          if (err) console.error('volutra: cannot keep the library', err);
+          else if (onglets) onglets.postMessage('gardee');
+          for (const f of appels) f(err);
+          ok();
+        });
+      }));
+    }
+    if (fait) suivante.push(fait);
+  }
+
+  // Another tab has stored the library: its files, where newer than this
+  // tab's, replace them here, so that "Disque" reads the library as the last
+  // save left it, as two programs on one folder do. Read, then written in
+  // one turn of the browser, so that the program never runs in between.
+  function reprend() {
+    IDBFS.getDB('/volutra', (err, db) => {
+      if (err) return;
+      let t;
+      try { t = db.transaction([IDBFS.DB_STORE_NAME], 'readonly'); } catch (e) { return; }
+      const lus = {};
+      for (const p of [BIBLI, AVANT]) {
+        t.objectStore(IDBFS.DB_STORE_NAME).get(p).onsuccess = (e) => { lus[p] = e.target.result; };
+      }
+      t.oncomplete = () => {
+        for (const p of [BIBLI, AVANT]) {
+          const e = lus[p];
+          if (!e || !e.contents) continue;
+          let ici = null;
+          try { ici = FS.stat(p).mtime; } catch (x) { /* not here yet */ }
+          if (ici && ici.getTime() >= e.timestamp.getTime()) continue;
+          FS.writeFile(p, e.contents);
+          FS.utime(p, e.timestamp.getTime(), e.timestamp.getTime());
+        }
+        ramener.hidden = lit(AVANT) === null;
+      };
+    });
+  }
+  if (onglets) onglets.onmessage = reprend;
 
   function telecharge(octets, nom, type) {
     const a = document.createElement('a');
@@ -547,7 +600,6 @@
   // ---------------------------------------------------------------------
 
   const TAILLE_MAX = 1 << 20;
-  const AVANT = BIBLI + '.avant';  // the library the last load replaced
   const dialogue = document.getElementById('confirme-bibli');
   const ramener = document.getElementById('ramener-bibli');
   let propose = null;              // [bytes, file name] awaiting the answer
@@ -578,13 +630,8 @@
 
   // Stored in the browser, then said.
   function garde_puis(texte) {
-    FS.syncfs(false, (err) => {
-      if (err) {
-        console.error('volutra: cannot keep the library', err);
-        dit('The library could not be stored in this browser.');
-      } else {
-        dit(texte);
-      }
+    garde((err) => {
+      dit(err ? 'The library could not be stored in this browser.' : texte);
       ramener.hidden = lit(AVANT) === null;
     });
   }

@@ -185,6 +185,45 @@ async function bibliotheque({ navig, contexte, url, outil }) {
           `${a.length} bytes against ${b.length}: ${f} and ${path.join(d, 'VLT-14.DAT')}`);
 }
 
+// Two tabs of the page, both open, each naming a slot and saving in turn,
+// as two programs on one folder: the second's Disque shows the first's save,
+// and what is stored at the end is the file of two runs of the tool in turn.
+async function deux_onglets({ contexte, url, outil }) {
+  const nomme = (y, nom) => ['click 570 455', `click 165 ${y}`, `click 165 ${y}`, 'key BKSP BKSP BKSP BKSP',
+                             `type ${nom}`, 'key ENTER', 'click 405 455', 'click 560 455'];
+  const a = nomme(104, 'premier'), b = nomme(160, 'second');
+  const d = c.dossier_temp('volutra-web-');
+  const ra = c.volutra_script(outil, d, a);
+  const rb = c.volutra_script(outil, d, [b[0], 'snap disque-b.png', ...b.slice(1)]);
+  if (!verifie('volutra-script saves twice in one folder', ra.statut === 0 && rb.statut === 0,
+               `${ra.statut} ${ra.erreur} / ${rb.statut} ${rb.erreur}`)) return;
+  const attendu = fs.readFileSync(path.join(d, 'VLT-14.DAT'));
+  const pa = await c.ouvre(contexte, url), pb = await c.ouvre(contexte, url);
+  await c.calme(pa);
+  await c.calme(pb);
+  for (const l of a) await c.joue_ligne(pa, l);
+  // Stored, then known to the other tab, as a moment later for a person.
+  const tient = (page, nom, lire) => page.waitForFunction(lire, { timeout: 10000 }, nom).then(() => true, () => false);
+  const dans_b = await tient(pb, 'premier', (n) => {
+    try { return new TextDecoder('latin1').decode(FS.readFile('/volutra/VLT-14.DAT')).includes(n); } catch (e) { return false; }
+  });
+  await c.joue_ligne(pb, b[0]);
+  const diff = ecart(await c.ecran(pb), path.join(d, 'disque-b.png'), null, 'deux-onglets');
+  for (const l of b.slice(1)) await c.joue_ligne(pb, l);
+  const fin = Date.now() + 10000;
+  let stocke = await ch.stockee(pb);
+  while (Date.now() < fin && !stocke?.equals(attendu)) {
+    await c.attends(100);
+    stocke = await ch.stockee(pb);
+  }
+  verifie('two tabs saving in turn: the second\'s Disque shows the first\'s save (volutra-script\'s screen)',
+          dans_b && !diff, diff || 'the first tab\'s save never reached the second');
+  verifie('two tabs saving in turn: the library stored is that of two volutra-script runs in turn, byte for byte',
+          stocke?.equals(attendu) && pa.erreurs.length === 0 && pb.erreurs.length === 0,
+          `${stocke?.length} bytes stored against ${attendu.length} (${d}/VLT-14.DAT); ` +
+          [...pa.erreurs, ...pb.erreurs].join('; '));
+}
+
 // A valid library, written by the tool: a curve in slot 0, saved.
 function bibli_valide(outil) {
   const d = c.dossier_temp('volutra-web-');
@@ -284,6 +323,7 @@ const ESSAIS = [
   ['demarrage', demarrage],
   ['seance', seance],
   ['bibliotheque', bibliotheque],
+  ['bibliotheque: two tabs saving in turn', deux_onglets],
   ...ABIMES.map(([cas, f]) => [`abime: ${cas}`, (o) => abime(cas, f, o)]),
   ...FINS.map(([n, l, s]) => [`fin: ${n}`, (o) => fin(n, l, s, o)]),
   ['instantane', instantane],
