@@ -62,6 +62,24 @@ static int cree_dossiers(char* p, mode_t mode) {
   return 0;
 }
 
+// The folder whose path snprintf wrote into chemin (n bytes of taille) made
+// with its missing parents at mode; 0, or -1 with a reason in erreur.
+static int dossier_fait(int n, size_t taille, char* chemin, mode_t mode, const char* quoi,
+                        char* erreur, size_t taille_erreur) {
+  if (n < 0 || static_cast<size_t>(n) >= taille) {
+    snprintf(erreur, taille_erreur, "the path of the %s folder is too long", quoi);
+    return -1;
+  }
+  if (cree_dossiers(chemin, mode) != 0) {
+    char vu[301];
+    const int e = errno;
+    snprintf(erreur, taille_erreur, "cannot make %s: %s",
+             echappe(chemin, strlen(chemin), vu, sizeof vu), strerror(e));
+    return -1;
+  }
+  return 0;
+}
+
 int bureau_donnees(char* chemin, size_t taille, char* erreur, size_t taille_erreur) {
   // A relative XDG_DATA_HOME is not to be used.
   const char* xdg = getenv("XDG_DATA_HOME");
@@ -75,18 +93,7 @@ int bureau_donnees(char* chemin, size_t taille, char* erreur, size_t taille_erre
     snprintf(erreur, taille_erreur, "neither XDG_DATA_HOME nor HOME is an absolute path");
     return -1;
   }
-  if (n < 0 || static_cast<size_t>(n) >= taille) {
-    snprintf(erreur, taille_erreur, "the path of the data folder is too long");
-    return -1;
-  }
-  if (cree_dossiers(chemin, 0700) != 0) {
-    char vu[301];
-    const int e = errno;
-    snprintf(erreur, taille_erreur, "cannot make %s: %s",
-             echappe(chemin, strlen(chemin), vu, sizeof vu), strerror(e));
-    return -1;
-  }
-  return 0;
+  return dossier_fait(n, taille, chemin, 0700, "data", erreur, taille_erreur);
 }
 
 void bureau_nom(const tm& t, int n, char* nom, size_t taille, const char* extension) {
@@ -178,18 +185,7 @@ int bureau_images(char* chemin, size_t taille, char* erreur, size_t taille_erreu
   const int lu = n > 0 && static_cast<size_t>(n) < sizeof f && lit_images(f, maison, images, sizeof images);
   const int m = lu ? snprintf(chemin, taille, "%s/VOLUTRA", images)
                    : snprintf(chemin, taille, "%s/Pictures/VOLUTRA", maison);
-  if (m < 0 || static_cast<size_t>(m) >= taille) {
-    snprintf(erreur, taille_erreur, "the path of the pictures folder is too long");
-    return -1;
-  }
-  if (cree_dossiers(chemin, 0777) != 0) {
-    char vu[301];
-    const int e = errno;
-    snprintf(erreur, taille_erreur, "cannot make %s: %s",
-             echappe(chemin, strlen(chemin), vu, sizeof vu), strerror(e));
-    return -1;
-  }
-  return 0;
+  return dossier_fait(m, taille, chemin, 0777, "pictures", erreur, taille_erreur);
 }
 
 void bureau_annonce(int ok, const char* quoi, const char* dossier, char* titre, size_t taille) {
