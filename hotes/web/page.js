@@ -495,12 +495,16 @@
   // Emscripten's side is ready, while the program is instantiated and starts.
   const BIBLI = '/volutra/VLT-14.DAT';
   const AVANT = BIBLI + '.avant';  // the library the last load replaced
+  let monte = false;  // the stored files have been read into the program's
+  let manque = false; // another tab stored the library while they were read
   Module.preInit = Module.preInit || [];
   Module.preInit.push(() => {
     FS.mkdir('/volutra');
     FS.mount(IDBFS, {}, '/volutra');
     FS.syncfs(true, (err) => {
       if (err) console.error('volutra: cannot read the stored library', err);
+      monte = true;
+      if (manque) reprend();
       bibli_prete = true;
       bibli_ok();
       if (reveil && file.length) {
@@ -539,8 +543,11 @@
   // Another tab has stored the library: its files, where newer than this
   // tab's, replace them here, so that "Disque" reads the library as the last
   // save left it, as two programs on one folder do. Read, then written in
-  // one turn of the browser, so that the program never runs in between.
+  // one turn of the browser, so that the program never runs in between. A
+  // tab still reading the stored files reads them again once done; one that
+  // cannot write them keeps its own.
   function reprend() {
+    if (!monte) { manque = true; return; }
     IDBFS.getDB('/volutra', (err, db) => {
       if (err) return;
       let t;
@@ -556,8 +563,12 @@
           let ici = null;
           try { ici = FS.stat(p).mtime; } catch (x) { /* not here yet */ }
           if (ici && ici.getTime() >= e.timestamp.getTime()) continue;
-          FS.writeFile(p, e.contents);
-          FS.utime(p, e.timestamp.getTime(), e.timestamp.getTime());
+          try {
+            FS.writeFile(p, e.contents);
+            FS.utime(p, e.timestamp.getTime(), e.timestamp.getTime());
+          } catch (x) {
+            console.warn('volutra: the library of another tab is not taken', x);
+          }
         }
         ramener.hidden = lit(AVANT) === null;
       };

@@ -246,13 +246,24 @@ async function formes_page(t) {
   return o;
 }
 
-// 'panneau', 'trace' (a plot at work: Annuler on Quitter), 'dialogue' or 'autre'.
+// Pixels where two shapes differ.
+function ecart_formes(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i++) n += a[i] !== b[i];
+  return n;
+}
+// A label as the tool's, up to a quarter of its pixels: a long text typed or
+// loaded into a field runs over the buttons beside it.
+const comme = (f, ref) => ecart_formes(f, ref) <= Math.max(10, [...ref].filter((p) => p === '#').length / 4);
+
+// 'panneau', 'trace' (a plot at work: Annuler on Quitter), 'dialogue' or
+// 'autre'. On the panel, Quitter's label is the nearer of its two.
 async function ecran_vu(t) {
   const f = await formes_page(t);
-  if (f.importer === formes.disque.importer && f.sauver === formes.disque.sauver) return 'dialogue';
-  if (f.tracer === formes.depart.tracer && f.disque === formes.depart.disque) {
-    if (f.quitter === formes.depart.quitter) return 'panneau';
-    if (f.quitter === formes.trace.quitter) return 'trace';
+  if (comme(f.importer, formes.disque.importer) && comme(f.sauver, formes.disque.sauver)) return 'dialogue';
+  if (comme(f.tracer, formes.depart.tracer) || comme(f.disque, formes.depart.disque)) {
+    const q = ecart_formes(f.quitter, formes.depart.quitter), a = ecart_formes(f.quitter, formes.trace.quitter);
+    return q <= a ? 'panneau' : 'trace';
   }
   return 'autre';
 }
@@ -643,7 +654,8 @@ async function renomme(t, k, nom) {
   if (k !== 0) { await clic_souris(t, ...emplacement(k)); await repos(t); }
   await clic_souris(t, ...emplacement(k));
   await repos(t);
-  for (let i = 0; i < 36; i++) await touche(t, 'Backspace');
+  // A name typed has 34 characters at most, one loaded up to 79.
+  for (let i = 0; i < 80; i++) await touche(t, 'Backspace');
   await texte(t, nom);
   await touche(t, 'Enter');
   await repos(t);
@@ -878,17 +890,24 @@ async function recharge_en_sauvant(s, t, h) {
 }
 
 // Two tabs of the page: each opens Disque, names a slot of its own and
-// saves, in turn. As two programs on one folder, each opening reads the
-// library as the other saved it: every name saved stays.
+// saves, in turn, the second tab opened before the first save or while it
+// is made. As two programs on one folder, each opening reads the library as
+// the other saved it: every name saved stays.
 async function deux_onglets(s, h) {
   const a = s.onglets[0];
-  const b = await onglet(s.contexte, s.url, a.vue, a.nom === 'A' ? 'B' : 'A');
-  s.onglets.push(b);
+  const ouvre_b = onglet(s.contexte, s.url, a.vue, a.nom === 'A' ? 'B' : 'A');
+  ouvre_b.catch(() => {});  // its failure is met where it is awaited
+  let b = h.si(0.7) ? await ouvre_b : null;
+  if (b) s.onglets.push(b);
   const tours = 2 + h.entier(3);
   const ks = [];
   while (ks.length < tours) { const k = h.entier(15); if (!ks.includes(k)) ks.push(k); }
   const attendus = [];
   for (let i = 0; i < tours; i++) {
+    if (!b && i === 1) {
+      b = await ouvre_b;
+      s.onglets.push(b);
+    }
     const t = i % 2 ? b : a;
     await t.page.bringToFront();
     const nom = `${t.nom}${s.numero}T${i}N${h.entier(100000)}`;
@@ -940,6 +959,7 @@ async function seance(navig, url, graine, numero, duree_ms) {
   journal.length = 0;
   console.log(`${minute()} session ${numero}: seed ${graine}, ${nom_vue}, ${Math.round(duree_ms / 1000)} s`);
   const fin = Date.now() + duree_ms;
+  const avant = { evenements: bilan.evenements, annules: bilan.traces_annules, debut: Date.now() };
   let actes = 0;
   try {
     s.onglets.push(await onglet(contexte, url, vue, 'A'));
@@ -1009,6 +1029,9 @@ async function seance(navig, url, graine, numero, duree_ms) {
     await contexte.close().catch(() => {});
     bilan.seances++;
     for (const d of c.dossiers.splice(0)) fs.rmSync(d, { recursive: true, force: true });
+    console.log(`${minute()} session ${numero} done: ${actes} acts, ${bilan.evenements - avant.evenements} input ` +
+                `events, ${bilan.traces_annules - avant.annules} plots stopped by Annuler in ` +
+                `${Math.round((Date.now() - avant.debut) / 1000)} s`);
   }
   return actes;
 }
