@@ -95,8 +95,8 @@ function trouve(quoi, detail, rvb) {
   console.log(`  the acts before it: ${journal.join(' | ')}`);
 }
 
-// A fault that ends the session: the page must be opened again.
-class Perdu extends Error {}
+// A fault that ends the session, already reported: the page must be opened again.
+const perdu = (pourquoi) => Object.assign(new Error(pourquoi), { perdu: true });
 
 // ---------------------------------------------------------------------------
 // Screens told apart by the shapes of their labels
@@ -155,15 +155,12 @@ function formes_de_l_outil(outil) {
 async function vif(t, f, ...args) {
   let minuterie;
   const delai = new Promise((_, ko) => {
-    minuterie = setTimeout(() => ko(new Perdu('no answer')), PENDU_MS);
+    minuterie = setTimeout(() => ko(perdu('no answer')), PENDU_MS);
   });
   try {
     return await Promise.race([t.page.evaluate(f, ...args), delai]);
   } catch (e) {
-    if (e instanceof Perdu) {
-      trouve('hang', `the page's main thread gave no answer for ${PENDU_MS / 1000} s`);
-      throw e;
-    }
+    if (e.perdu) trouve('hang', `the page's main thread gave no answer for ${PENDU_MS / 1000} s`);
     throw e;
   } finally {
     clearTimeout(minuterie);
@@ -623,10 +620,16 @@ async function recommence(t) {
 
 // The main panel, idle, by the ways a person finds: Enter for an entry, a
 // message or the information screen, Annuler for the dialog and for a plot.
+// The keys go to the screen, not to a control of the page that has kept
+// the focus (the link field, the box of whole pixels), as a person sees to.
 async function au_panneau(t) {
   for (let essai = 0; essai < 8; essai++) {
     await lache_tout(t);
-    if (await repos(t) === 'pendu') throw new Perdu('hang');
+    await vif(t, () => {
+      const f = document.activeElement;
+      if (f !== document.getElementById('frappe')) document.getElementById('ecran').focus({ preventScroll: true });
+    });
+    if (await repos(t) === 'pendu') throw perdu('hang');
     if (await vif(t, () => window.volutra.fini())) { await recommence(t); continue; }
     const e = await ecran_vu(t);
     if (e === 'panneau' && essai > 0) return;
@@ -635,7 +638,7 @@ async function au_panneau(t) {
     else await touche(t, 'Enter');
   }
   trouve('hang', 'the main panel did not come back after 8 tries of Enter and Annuler', await canvas(t));
-  throw new Perdu('lost');
+  throw perdu('lost');
 }
 
 // Disque opened from the main panel: the dialog, or a finding.
@@ -646,7 +649,7 @@ async function ouvre_disque(t) {
   const e = await ecran_vu(t);
   if (e === 'dialogue') return;
   trouve('library', `Disque did not open its dialog (${e} shown)`, await canvas(t));
-  throw new Perdu('lost');
+  throw perdu('lost');
 }
 
 // A slot renamed in the open dialog: selected, pressed again, erased, typed.
@@ -668,7 +671,7 @@ async function sauve(t) {
   const e = await ecran_vu(t);
   if (e !== 'dialogue') {
     trouve('library', `after Sauver the dialog did not come back (${e} shown): a disk message?`, await canvas(t));
-    throw new Perdu('lost');
+    throw perdu('lost');
   }
   bilan.sauvegardes++;
 }
@@ -975,7 +978,7 @@ async function seance(navig, url, graine, numero, duree_ms) {
         if (await vif(t, () => window.volutra.fini())) await recommence(t);
         else {
           await geste_au_hasard(t, h);
-          if (await repos(t) === 'pendu') throw new Perdu('hang');
+          if (await repos(t) === 'pendu') throw perdu('hang');
         }
       } else if (quoi === 'charge') {
         await charge(s, t, h);
@@ -1024,7 +1027,7 @@ async function seance(navig, url, graine, numero, duree_ms) {
     const faute = faute_bibli(o);
     if (faute) trouve('library', `the library read back at the session's end: ${faute}`);
   } catch (e) {
-    if (!(e instanceof Perdu)) trouve('harness', (e.stack || e.message).split('\n').slice(0, 4).join(' / '));
+    if (!e?.perdu) trouve('harness', (e.stack || e.message).split('\n').slice(0, 4).join(' / '));
   } finally {
     await contexte.close().catch(() => {});
     bilan.seances++;
