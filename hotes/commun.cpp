@@ -16,6 +16,13 @@
 
 int bouton_libre(unsigned long sonde_bouton) { return sondes - sonde_bouton >= SONDES_BOUTON; }
 
+int touches_lues(unsigned long* lus) {
+  if (clavier_lus == *lus)
+    return 0;
+  *lus = clavier_lus;
+  return 1;
+}
+
 int horloge_due(pas_horloge& p) {
   if (++p.sans < p.pas)
     return 0;

@@ -22,6 +22,9 @@ const unsigned long SONDES_CALME = SONDES_BOUTON;
 // Whether events may be read at this poll, the last press or release having
 // come at poll sonde_bouton (the layer's count `sondes` then).
 int bouton_libre(unsigned long sonde_bouton);
+// Whether the program read key codes since *lus (clavier_lus then), which it
+// updates: a program reading the keys queued is not done with them.
+int touches_lues(unsigned long* lus);
 
 // Reading the clock costs more than a poll itself: while polls come faster
 // than its unit, it is read on every 2nd, 4th, ... up to 64th poll.

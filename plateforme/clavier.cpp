@@ -14,9 +14,12 @@ struct file_touches {
 }  // namespace
 static file_touches file;
 
+unsigned long clavier_lus = 0;
+
 void clavier_remet() {
   file.tete = 0;
   file.nombre = 0;
+  clavier_lus = 0;
 }
 
 const unsigned FILE_TAILLE = sizeof file.codes;
@@ -47,5 +50,6 @@ int getch() {
   unsigned char c = file.codes[file.tete];
   file.tete = (file.tete + 1) % FILE_TAILLE;
   file.nombre--;
+  clavier_lus++;
   return c;
 }

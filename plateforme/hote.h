@@ -34,6 +34,7 @@ void hote_fichier_ecrit();
 extern unsigned char ecran[ECRAN_H][ECRAN_L]; // palette index of every pixel
 extern unsigned long ecran_dessins;           // count of pixel-writing calls
 extern unsigned long sondes;                  // count of polls so far
+extern unsigned long clavier_lus;             // count of key codes the program has read
 extern int au_travail;                        // 1 while the program works, 0 while it waits
 
 // The colour palette index i shows now, components 0..63.

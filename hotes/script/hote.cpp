@@ -172,7 +172,7 @@ static void ecrit_lien(const commande& c) {
 }
 
 void hote_sonde() {
-  horaire_sonde(rejeu, ecran_dessins, au_travail);
+  horaire_sonde(rejeu, ecran_dessins, clavier_lus, au_travail);
   for (long i; (i = horaire_prend(rejeu)) >= 0;) {
     if (static_cast<size_t>(i) == le_script.commandes.size()) {
       if (options.png != nullptr)

@@ -427,16 +427,17 @@ void horaire_debut(horaire& h, const script& s, unsigned long long tenue,
   h.dessins = dessins;
 }
 
-// Drawing between the poll before and this one breaks the stillness, and so
-// does a poll made while the program works: stillness is the program
-// waiting for the user.
-void horaire_sonde(horaire& h, unsigned long dessins, int travail) {
+// Drawing or a key read between the poll before and this one breaks the
+// stillness, and so does a poll made while the program works: stillness is
+// the program waiting for the user, not reading the keys queued.
+void horaire_sonde(horaire& h, unsigned long dessins, unsigned long lus, int travail) {
   h.depuis++;
-  if (dessins != h.dessins || travail)
+  if (dessins != h.dessins || lus != h.lus || travail)
     h.calme = 0;
   else
     h.calme++;
   h.dessins = dessins;
+  h.lus = lus;
 }
 
 // A `wait` is exact; otherwise H polls since the command before, all of them

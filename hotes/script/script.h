@@ -71,15 +71,17 @@ struct horaire {
   unsigned long long depuis = 0;         // polls since the command before (or the start)
   unsigned long long calme = 0;          // polls in a row waiting, with nothing drawn before them
   unsigned long dessins = 0;             // the drawing count at the poll before
+  unsigned long lus = 0;                 // the count of key codes read at the poll before
   int fini = 0;                          // the end has been taken
 };
 
 // Starts the replay of s; dessins is the drawing count now.
 void horaire_debut(horaire& h, const script& s, unsigned long long tenue,
                    unsigned long long plafond, unsigned long dessins);
-// Counts one poll, given the drawing count at its start and whether the
-// program works: a poll while it works is never a still one.
-void horaire_sonde(horaire& h, unsigned long dessins, int travail);
+// Counts one poll, given the drawing count and the count of key codes read
+// at its start and whether the program works: a poll while it works is
+// never a still one.
+void horaire_sonde(horaire& h, unsigned long dessins, unsigned long lus, int travail);
 // Index of the command due at this poll (call again until -1); the size of
 // the command list means the script is done and the screen is still.
 long horaire_prend(horaire& h);

@@ -39,6 +39,7 @@ struct etat_hote {
   unsigned long dessins = 0;      // ecran_dessins at the last poll
   int travail = 0;                // au_travail at the last poll
   unsigned long calmes = 0;       // waiting polls since the last event read or drawing
+  unsigned long lus = 0;          // clavier_lus at the last poll
   Uint32 periode = 17;            // ms between presents at the display's rate
   unsigned char rvb[16][3];       // the palette as last drawn
   Uint32 couleurs[18];            // the palette, NOIR and BLANC as the surface's pixels
@@ -596,6 +597,8 @@ void hote_sonde() {
     sdl.ecran_neuf = 1;
     sdl.calmes = 0;
   }
+  if (touches_lues(&sdl.lus))
+    sdl.calmes = 0;
   if (au_travail) {
     sdl.calmes = 0;  // what is read at work is answered once it is over
     sonde_travail();

@@ -86,6 +86,7 @@ struct etat_web {
   int ecran_neuf = 1;             // drawn into since the last present
   int travail = 0;                // au_travail at the last poll
   unsigned long calmes = 0;       // waiting polls with nothing new
+  unsigned long lus = 0;          // clavier_lus at the last poll
   unsigned long sonde_bouton = 0; // sondes at the last press or release
   unsigned char rvb[16][3];       // the palette as last shown
   int px = -1, py = -1, pvisible = -1; // the arrow as last shown
@@ -287,6 +288,8 @@ void hote_sonde() {
     web.ecran_neuf = 1;
     web.calmes = 0;
   }
+  if (touches_lues(&web.lus))
+    web.calmes = 0;
   if (au_travail)
     sonde_travail();
   else

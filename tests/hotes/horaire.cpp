@@ -39,7 +39,7 @@ prises deroule(const char* texte, bool (*dessine)(unsigned long long), unsigned 
   for (unsigned long long p = 1; p <= n && !h.fini; p++) {
     if (dessine(p))
       dessins++;
-    horaire_sonde(h, dessins, travaille(p));
+    horaire_sonde(h, dessins, 0, travaille(p));
     for (long i; (i = horaire_prend(h)) >= 0;)
       vu.push_back({p, i});
   }
@@ -93,14 +93,32 @@ TEST_F(Horaire, ReglesDeTemps) {
         << c.quoi;
 }
 
+// Keys queued at once are read one a pass, with nothing drawn: the program
+// reading them is not still, and the end waits for the last one read.
+TEST_F(Horaire, UneToucheLueRompLeCalme) {
+  script s;
+  horaire h;
+  horaire_debut(h, s, 32, PLAFOND, 0);
+  unsigned long lus = 0;
+  unsigned long long p = 1;
+  for (; p <= 200; p++) {
+    if (p % 4 == 0 && lus < 40)
+      lus++;  // the 40th key is read at poll 160
+    horaire_sonde(h, 0, lus, 0);
+    if (horaire_prend(h) >= 0)
+      break;
+  }
+  EXPECT_EQ(p, 192u) << "32 still polls after the last key read";
+}
+
 TEST_F(Horaire, RienNEstPrisApresLaFin) {
   script s;
   horaire h;
   horaire_debut(h, s, 1, PLAFOND, 0);
-  horaire_sonde(h, 0, 0);
+  horaire_sonde(h, 0, 0, 0);
   EXPECT_EQ(horaire_prend(h), 0) << "the end of an empty script";
   EXPECT_EQ(horaire_prend(h), -1);
-  horaire_sonde(h, 0, 0);
+  horaire_sonde(h, 0, 0, 0);
   EXPECT_EQ(horaire_prend(h), -1);
 }
 

@@ -140,6 +140,47 @@ async function demarrage({ contexte, url, outil }) {
           diff || page.erreurs.join('; '));
 }
 
+// Keys typed while the program draws wait in its queue; once Annuler has
+// stopped the drawing it reads them one a pass, and does not sleep before
+// the last (a pan) is answered: here the endless plot of t from 0 to 0,
+// stopped again by a second Annuler.
+async function rafale({ contexte, url, outil }) {
+  const d = c.dossier_temp('volutra-web-');
+  const prepare = ['click 570 215', 'type 0', 'key ENTER', 'click 570 240', 'type 0', 'key ENTER',
+                   'click 300 410', 'type T', 'key ENTER', 'click 300 435', 'type T', 'key ENTER'];
+  const r = c.volutra_script(outil, d, [...prepare, 'click 600 415', 'type ' + 'a'.repeat(24), 'key LEFT',
+                                        'click 65 415', 'click 65 415'], ['--png', 'rafale.png']);
+  const page = await c.ouvre(contexte, url);
+  await c.calme(page);
+  for (const l of prepare) await c.joue_ligne(page, l);
+  await c.calme(page);
+  // Clicks without waiting for stillness, which a drawing at work never gives.
+  const clic = async (x, y) => {
+    const b = await page.$eval('#ecran', (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+    await page.mouse.move(b[0] + (x + 0.5) * b[2] / c.L, b[1] + (y + 0.5) * b[3] / c.H);
+    await page.mouse.down();
+    await c.attends(100);
+    await page.mouse.up();
+  };
+  await clic(600, 415);
+  await c.attends(300);
+  await page.evaluate(() => {
+    for (const k of [...'a'.repeat(24), 'ArrowLeft'])
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
+  });
+  await c.attends(300);
+  await clic(65, 415);
+  await c.attends(1000);
+  const repris = await page.evaluate(() => !window.volutra.dort() && !window.volutra.fini());
+  await clic(65, 415);
+  await c.calme(page);
+  const diff = r.statut !== 0 ? `volutra-script ended with ${r.statut} ${r.erreur}`
+             : !repris ? 'the program slept with the keys typed during the drawing still queued'
+             : ecart(await c.ecran(page), path.join(d, 'rafale.png'), BARRE, 'rafale');
+  verifie('keys typed during a drawing are all answered once it is stopped', !diff && page.erreurs.length === 0,
+          diff || page.erreurs.join('; '));
+}
+
 // A curve, then the torus of examples/tore.txt in its three renderings.
 async function seance({ contexte, url, outil }) {
   const etapes = [...COURBE, ...lignes_de(path.join(depot, 'examples', 'tore.txt'))];
@@ -322,6 +363,7 @@ async function instantane({ navig, contexte, url, outil }) {
 const ESSAIS = [
   ['demarrage', demarrage],
   ['seance', seance],
+  ['rafale', rafale],
   ['bibliotheque', bibliotheque],
   ['bibliotheque: two tabs saving in turn', deux_onglets],
   ...ABIMES.map(([cas, f]) => [`abime: ${cas}`, (o) => abime(cas, f, o)]),
