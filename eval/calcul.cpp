@@ -21,9 +21,20 @@ static inline unsigned int non_fini(float v) {
   return (bits(v) << 1) >= 0xff000000u;
 }
 
-// 1 when the exponent bits are clear and the fraction is not zero.
+// A float's bits without the sign, less 1: below SOUS_NORMAL when the
+// exponent bits are clear and the fraction is not zero.
+static inline unsigned int cle_sous_normal(float v) {
+  return (bits(v) << 1) - 1u;
+}
+const unsigned int SOUS_NORMAL = 0x00fffffeu;
+
+// 1 for a subnormal.
 static inline unsigned int sous_normal(float v) {
-  return (bits(v) << 1) - 1u < 0x00fffffeu;
+  return cle_sous_normal(v) < SOUS_NORMAL;
+}
+
+static inline unsigned int moindre(unsigned int a, unsigned int b) {
+  return a < b ? a : b;
 }
 
 // Where the math functions report their errors. The program has one thread,
@@ -279,6 +290,7 @@ static programme programmes[NB_PROGRAMMES];
 // a tree touches none of the entries' pages.
 static const noeud* racines[NB_PROGRAMMES];
 static int dernier = 0;  // the entry found last, tried first
+static programme* courant = programmes; // that entry's program
 static const float zero = 0;
 static int prochain = 0; // the entry a tree takes when none is free
 
@@ -443,8 +455,7 @@ static inline unsigned int faute_resultat(float v, unsigned int limite) {
 // included, so that every result that faults at either end is doubtful. A
 // minimum, to keep one comparison a result.
 static inline unsigned int plus_bas(unsigned int doute, float v) {
-  const unsigned int e = (bits(v) << 1) + 0x01000000u;
-  return e < doute ? e : doute;
+  return moindre((bits(v) << 1) + 0x01000000u, doute);
 }
 
 // 1 when a result of the instructions before fin faults: the exact tests
@@ -583,10 +594,10 @@ static inline int sans_appel(instruction* i, float& v) {
 // A run that makes no call, the arithmetic and what the memories hold, is a
 // leaf, with no frame to set up.
 static float execute(programme& p) {
-  unsigned int vue = sous_normal(*p.lettres[0]) | sous_normal(*p.lettres[1]);
+  unsigned int bas = moindre(cle_sous_normal(*p.lettres[0]), cle_sous_normal(*p.lettres[1]));
   for (int k = 2; k < p.n_lettres; k++)
-    vue |= sous_normal(*p.lettres[k]);
-  if (vue != 0)
+    bas = moindre(bas, cle_sous_normal(*p.lettres[k]));
+  if (bas < SOUS_NORMAL)
     return faute();
   unsigned int doute = LIMITE_LU;
   float v = 0; // the result of the instruction just run
@@ -607,22 +618,28 @@ static float execute(programme& p) {
 
 float calcul_arbre(noeud* f) { return valeur(f); }
 
-// One call of execute, so that it is compiled into this function. A
+// The entry of tree f, made the current one: false when f has none. A
 // surface's three trees, laid out one after the other, are run in turn: the
-// entry after the last one found is tried next.
-float calcul(noeud* f) {
-  if (racines[dernier] != f || f == nullptr) {
-    const int suivant = dernier + 1 < NB_PROGRAMMES ? dernier + 1 : 0;
-    if (racines[suivant] == f && f != nullptr) {
-      dernier = suivant;
-    } else {
-      int k = 0;
-      while (k < NB_PROGRAMMES && (racines[k] != f || f == nullptr))
-        k++;
-      if (k == NB_PROGRAMMES)
-        return valeur(f);
-      dernier = k;
-    }
+// entry after the last one found is tried first.
+[[gnu::noinline]] static bool cherche(const noeud* f) {
+  if (f == nullptr)
+    return false;
+  int k = dernier + 1 < NB_PROGRAMMES ? dernier + 1 : 0;
+  if (racines[k] != f) {
+    k = 0;
+    while (k < NB_PROGRAMMES && racines[k] != f)
+      k++;
+    if (k == NB_PROGRAMMES)
+      return false;
   }
-  return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
+  dernier = k;
+  courant = &programmes[k];
+  return true;
+}
+
+// One call of execute, so that it is compiled into this function.
+float calcul(noeud* f) {
+  if ((racines[dernier] != f || f == nullptr) && !cherche(f))
+    return valeur(f);
+  return eval_erreur != 0 ? 0 : execute(*courant);
 }
