@@ -223,6 +223,11 @@ static inline float fonction_de(unsigned char num, float a) {
 // the value and the clear flag the call would give: the functions are pure,
 // and the tests of a call (its operands not subnormal, no error reported,
 // its result finite) depend on its operands alone.
+//
+// FLOOR, CEIL, ABS and SQRT are laid out as the arithmetic is, their result
+// tested as the operators' are, with no memory: they cost less than looking
+// one up, and the only error any of them reports, that of a square root of a
+// negative number, comes with a NaN, which faults anyway.
 
 const int NB_INSTRUCTIONS = 128;
 const int NB_CASES = NB_INSTRUCTIONS + 1; // a tree's leaves, at most
@@ -252,9 +257,14 @@ struct souvenir {
 // instruction's constant. Two constants are read as R and K.
 enum { RR, PR, RP, KR, KP, RK, PK, NB_FORMES };
 const unsigned char C_CARRE_R = 4 * NB_FORMES, C_CARRE_P = C_CARRE_R + 1;
-const unsigned char C_PUISSANCE = C_CARRE_P + 1, C_FONCTION = C_PUISSANCE + 1, C_FIN = C_FONCTION + 1;
+// FLOOR, CEIL, ABS and SQRT (ORDER FONC from FLOOR), each read through a
+// pointer, then each on the result just before.
+const unsigned char FONC_DIRECTES = 9, NB_DIRECTES = 4;
+const unsigned char C_DIRECTE_R = C_CARRE_P + 1, C_DIRECTE_P = C_DIRECTE_R + NB_DIRECTES;
+const unsigned char C_PUISSANCE = C_DIRECTE_P + NB_DIRECTES, C_FONCTION = C_PUISSANCE + 1;
+const unsigned char C_FIN = C_FONCTION + 1;
 // Which operand of a call is the result just before.
-enum { EN_MEMOIRE, A_PRECEDENT, B_PRECEDENT };
+const unsigned char EN_MEMOIRE = 0, A_PRECEDENT = 1, B_PRECEDENT = 2;
 
 struct instruction {
   unsigned char code;   // 7 * operator + form, a square, a power, a function, the end
@@ -398,6 +408,10 @@ static const float* dispose(const noeud* f, programme& p) {
   if (a == nullptr)
     return nullptr;
   const bool precedent = p.n > 0 && a == &p.code[p.n - 1].resultat;
+  if (f->num >= FONC_DIRECTES && f->num < FONC_DIRECTES + NB_DIRECTES)
+    return ajoute(p, {static_cast<unsigned char>((precedent ? C_DIRECTE_P : C_DIRECTE_R) + f->num -
+                                                 FONC_DIRECTES),
+                      f->num, EN_MEMOIRE, 0, 0, 0, a, nullptr, nullptr, {0, 0}});
   return ajoute(p, {C_FONCTION, f->num, precedent ? A_PRECEDENT : EN_MEMOIRE, 0, 0, 0, a,
                     nullptr, nouvelle_memoire(p), {0, 0}});
 }
@@ -559,6 +573,15 @@ static inline int sans_appel(instruction* i, float& v) {
   // A square as puissance computes it.
   case C_CARRE_R: v = static_cast<float>(static_cast<double>(*i->a) * *i->a); return FAIT;
   case C_CARRE_P: v = static_cast<float>(static_cast<double>(v) * v); return FAIT;
+  // ORDER FONC from FLOOR, as fonction_de computes them.
+  case C_DIRECTE_R: v = static_cast<float>(::floor(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_R + 1: v = static_cast<float>(::ceil(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_R + 2: v = static_cast<float>(::fabs(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_R + 3: v = static_cast<float>(::sqrt(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_P: v = static_cast<float>(::floor(static_cast<double>(v))); return FAIT;
+  case C_DIRECTE_P + 1: v = static_cast<float>(::ceil(static_cast<double>(v))); return FAIT;
+  case C_DIRECTE_P + 2: v = static_cast<float>(::fabs(static_cast<double>(v))); return FAIT;
+  case C_DIRECTE_P + 3: v = static_cast<float>(::sqrt(static_cast<double>(v))); return FAIT;
   case C_FIN: return FINI;
   case C_PUISSANCE:
   case C_FONCTION:

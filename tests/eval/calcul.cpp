@@ -128,6 +128,12 @@ TEST_F(Moteur, ResultatsDouteux) {
     {"(T*T)*0+2", 1e20f, 0, 0, 1},          // NaN
     {"U/(T-T)+COS(U)", 1, 3, 0, 1},         // a division by zero before a call
     {"(T-T)/(T-T)", 1, 0, 0, 1},
+    // The functions laid out as arithmetic.
+    {"SQRT(T-1)", 0, 0, 0, 1},
+    {"SQRT(ABS(T))", -4, 0, 2, 0},
+    {"SQRT(0-T)+CEIL(T)", 0, 0, 0, 0},
+    {"ABS(T*T)", 1e-20f, 0, 0, 1},
+    {"FLOOR(T*T)", 1e20f, 0, 0, 1},
   };
   for (const cas_valeur& c : cas)
     verifie(c);
