@@ -517,19 +517,23 @@ static inline bool retrouve(instruction& i, float a, float& v) {
 // A power or a function call of instruction i, its operands a and b (b
 // unused by a function). errno is cleared before each call, and a run makes
 // none after a fault, so that every error a function reports is its own. A
-// call that raised no fault is remembered, in the first empty place of its
-// four or the last one: no error was reported (the flag is still clear),
-// its base or argument is not subnormal (the exponent is a constant, tested
-// when laid out) and its value is finite.
+// call that raised no fault is remembered in the first empty place of its
+// four, and not at all once they are taken: a grid gives the same values
+// row after row, and of a row longer than the memory holds, the results
+// kept first are found at every row, where replacing them would find few.
+// No fault: no error was reported (the flag is still clear), its base or
+// argument is not subnormal (the exponent is a constant, tested when laid
+// out) and its value is finite.
 static inline float appel_instruction(instruction& i, float a, float b) {
   *erreur_libm = 0;
   const float v = appelle(i.code, i.num, a, b);
   if (i.memoire != nullptr && eval_erreur == 0 && (sous_normal(a) | non_fini(v)) == 0) {
     souvenir* s = places(i.memoire, bits(a));
     int k = 0;
-    while (k < VOIES - 1 && s[k].cle != 0)
+    while (k < VOIES && s[k].cle != 0)
       k++;
-    s[k] = i.recent = {bits(a) ^ VIDE, v};
+    if (k < VOIES)
+      s[k] = i.recent = {bits(a) ^ VIDE, v};
   }
   return v;
 }
