@@ -257,8 +257,8 @@ struct souvenir {
 // instruction's constant. Two constants are read as R and K.
 enum { RR, PR, RP, KR, KP, RK, PK, NB_FORMES };
 const unsigned char C_CARRE_R = 4 * NB_FORMES, C_CARRE_P = C_CARRE_R + 1;
-// FLOOR, CEIL, ABS and SQRT (ORDER FONC from FLOOR), each read through a
-// pointer, then each on the result just before.
+// FLOOR, CEIL, ABS and SQRT (ORDER FONC from FLOOR), each on an operand read
+// through a pointer, then each on the result just before.
 const unsigned char FONC_DIRECTES = 9, NB_DIRECTES = 4;
 const unsigned char C_DIRECTE_R = C_CARRE_P + 1, C_DIRECTE_P = C_DIRECTE_R + NB_DIRECTES;
 const unsigned char C_PUISSANCE = C_DIRECTE_P + NB_DIRECTES, C_FONCTION = C_PUISSANCE + 1;
@@ -342,8 +342,8 @@ static int forme(const float* a, bool ka, const float* b, bool kb, const float* 
   return ka ? KR : RR;
 }
 
-// Adds instruction i, its result the value of f; where that value will be,
-// or null when the program is full.
+// Adds instruction i; where its result will be, or null when the program is
+// full.
 static const float* ajoute(programme& p, instruction i) {
   if (p.n == NB_INSTRUCTIONS)
     return nullptr;
@@ -360,7 +360,7 @@ static const float* dispose(const noeud* f, programme& p);
 static const float* dispose_operation(const noeud* f, programme& p) {
   const noeud* x = f->fils1;
   const noeud* y = f->fils2;
-  const float* precedent = p.n > 0 ? &p.code[p.n - 1].resultat : nullptr;
+  const float* precedent;
   if (f->num == 4 && y->nat == CONSTANTE && y->val == 2) {
     const float* a = dispose(x, p);
     precedent = p.n > 0 ? &p.code[p.n - 1].resultat : nullptr;
