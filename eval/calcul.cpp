@@ -21,9 +21,20 @@ static inline unsigned int non_fini(float v) {
   return (bits(v) << 1) >= 0xff000000u;
 }
 
-// 1 when the exponent bits are clear and the fraction is not zero.
+// A float's bits without the sign, less 1: below SOUS_NORMAL when the
+// exponent bits are clear and the fraction is not zero.
+static inline unsigned int cle_sous_normal(float v) {
+  return (bits(v) << 1) - 1u;
+}
+const unsigned int SOUS_NORMAL = 0x00fffffeu;
+
+// 1 for a subnormal.
 static inline unsigned int sous_normal(float v) {
-  return (bits(v) << 1) - 1u < 0x00fffffeu;
+  return cle_sous_normal(v) < SOUS_NORMAL;
+}
+
+static inline unsigned int moindre(unsigned int a, unsigned int b) {
+  return a < b ? a : b;
 }
 
 // Where the math functions report their errors. The program has one thread,
@@ -181,22 +192,28 @@ static inline float fonction_de(unsigned char num, float a) {
 // ---------------------------------------------------------------------------
 
 // A parsed tree is also laid out once, by construit, as one instruction per
-// operator and function node, in the order the walk computes them. Each
-// instruction reads its operands where they are (a variable, a constant of
-// the program, or the result of an earlier instruction) and writes its own
-// result: leaves cost nothing, and there is no call per node. Trees built by
-// hand are walked.
+// operator and function node, in the order the walk computes them, then an
+// end. Each instruction reads its operands where they are (a variable, a
+// constant of the program or of the instruction, the result of an earlier
+// instruction, or the one just before, which the run keeps at hand) and
+// writes its own result: leaves cost nothing, and there is no call per node.
+// Trees built by hand are walked.
 //
 // It raises the flag exactly when the walk does, with fewer tests. Each value
 // of a tree but its root's is the operand of exactly one operation, which
 // would test it for a subnormal: the test is made once where the value comes
-// from instead, with that of a value not finite, in one comparison of its
-// bits. The variables are tested on entry, the constants once when laid out.
-// The arithmetic runs on without a branch after a fault (a division by zero
-// is carried out, giving a value not finite), and the first fault is caught
-// at the next call of a math function or at the end. Until the first fault
-// both compute the same values; after it the walk's values are meaningless
-// and its flag is raised, as the run's is.
+// from instead, with that of a value not finite. The variables are tested on
+// entry, the constants once when laid out. The arithmetic runs on without a
+// branch after a fault (a division by zero is carried out, giving a value not
+// finite). Until the first fault both compute the same values; after it the
+// walk's values are meaningless and its flag is raised, as the run's is.
+//
+// A result is first given a cheaper test, one comparison: it is doubtful
+// when it is zero, subnormal, infinite or NaN. Every result that faults is
+// doubtful (a root faults when not finite, any other also when subnormal,
+// and neither a zero), so a run with no doubtful result has no fault; one
+// with some makes the exact tests on the results it wrote, before its next
+// call of a math function and at the end.
 //
 // A function instruction also remembers its results by the exact bits of
 // its argument, and so does a power by a constant exponent, other than 2,
@@ -206,9 +223,14 @@ static inline float fonction_de(unsigned char num, float a) {
 // the value and the clear flag the call would give: the functions are pure,
 // and the tests of a call (its operands not subnormal, no error reported,
 // its result finite) depend on its operands alone.
+//
+// FLOOR, CEIL, ABS and SQRT are laid out as the arithmetic is, their result
+// tested as the operators' are, with no memory: they cost less than looking
+// one up, and the only error any of them reports, that of a square root of a
+// negative number, comes with a NaN, which faults anyway.
 
 const int NB_INSTRUCTIONS = 128;
-const int NB_CASES = 2 * NB_INSTRUCTIONS;
+const int NB_CASES = NB_INSTRUCTIONS + 1; // a tree's leaves, at most
 const int NB_PROGRAMMES = 8;
 const int NB_MEMOIRES = 8;           // instructions of a tree that remember
 const int BITS_MEMOIRE = 9;          // 512 results each, 4 kB
@@ -229,23 +251,30 @@ struct souvenir {
   float valeur;      // the function's value there
 };
 
-// An operand that the instruction just before computed is taken from where
-// the run keeps that result rather than read back from memory, which would
-// wait for it to be written: in the order of the walk, the operand computed
-// last, or the argument, most often is. The code of an instruction of the
-// four arithmetic operators says it with the operator, so that one jump
-// leads to its case: 3 * operator index (ORDER OPER) + source.
-enum { EN_MEMOIRE, A_PRECEDENT, B_PRECEDENT };
-const unsigned char C_PUISSANCE = 12, C_FONCTION = 13;
+// The code of an arithmetic instruction says with its operator where each
+// operand is, so that one jump leads to its case: 7 * operator index (ORDER
+// OPER) + form. R: read through a pointer; P: the result just before; K: the
+// instruction's constant. Two constants are read as R and K.
+enum { RR, PR, RP, KR, KP, RK, PK, NB_FORMES };
+const unsigned char C_CARRE_R = 4 * NB_FORMES, C_CARRE_P = C_CARRE_R + 1;
+// FLOOR, CEIL, ABS and SQRT (ORDER FONC from FLOOR), each on an operand read
+// through a pointer, then each on the result just before.
+const unsigned char FONC_DIRECTES = 9, NB_DIRECTES = 4;
+const unsigned char C_DIRECTE_R = C_CARRE_P + 1, C_DIRECTE_P = C_DIRECTE_R + NB_DIRECTES;
+const unsigned char C_PUISSANCE = C_DIRECTE_P + NB_DIRECTES, C_FONCTION = C_PUISSANCE + 1;
+const unsigned char C_FIN = C_FONCTION + 1;
+// Which operand of a call is the result just before.
+const unsigned char EN_MEMOIRE = 0, A_PRECEDENT = 1, B_PRECEDENT = 2;
 
 struct instruction {
-  unsigned char code;   // 3 * operator + source for + - / *, C_PUISSANCE or C_FONCTION
+  unsigned char code;   // 7 * operator + form, a square, a power, a function, the end
   unsigned char num;    // the function's index in fonc (ORDER FONC)
-  unsigned char source; // EN_MEMOIRE, or which operand is the result just before
+  unsigned char source; // of a call, EN_MEMOIRE or which operand is the result just before
   unsigned int limite;  // where faute_resultat's test of the result ends
+  float k;              // the constant operand of a K form
+  float resultat;       // written by every run that reaches it
   const float* a;       // first operand (the base for the power)
   const float* b;       // second operand (the exponent); unused by functions
-  float* resultat;
   souvenir* memoire;    // a function's or a power's results, or null
   souvenir recent;      // of them, the one found or made last
 };
@@ -255,15 +284,13 @@ struct instruction {
 // page a process touches first costs it a fault (some 2 us here).
 struct programme {
   int n, cases_prises, memoires_prises, n_lettres;
-  bool faute_sure;              // a constant operand is subnormal: every run faults
-  const float* valeur;          // where the tree's value ends
-  instruction* fin;             // past its last instruction
-  // The variables it reads, each once; the first two always point to a
-  // value, zero when the tree reads fewer, so that a run tests them without
-  // a loop.
-  const float* lettres[26];
-  float cases[NB_CASES];        // constants and results
-  instruction code[NB_INSTRUCTIONS];
+  // What a run tests on entry: the variables it reads, each once, and a
+  // subnormal constant, with which every run faults. The first two always
+  // point to a value, zero when there are fewer, so that a run tests them
+  // without a loop.
+  const float* lettres[27];
+  float cases[NB_CASES];        // the constants read through a pointer
+  instruction code[NB_INSTRUCTIONS + 1];
   alignas(4096) souvenir memoires[NB_MEMOIRES][1 << BITS_MEMOIRE];
 };
 }  // namespace
@@ -273,11 +300,26 @@ static programme programmes[NB_PROGRAMMES];
 // a tree touches none of the entries' pages.
 static const noeud* racines[NB_PROGRAMMES];
 static int dernier = 0;  // the entry found last, tried first
+static programme* courant = programmes; // that entry's program
 static const float zero = 0;
 static int prochain = 0; // the entry a tree takes when none is free
 
-static float* nouvelle_case(programme& p) {
-  return p.cases_prises < NB_CASES ? &p.cases[p.cases_prises++] : nullptr;
+static void teste_a_l_entree(programme& p, const float* v) {
+  int k = 0;
+  while (k < p.n_lettres && p.lettres[k] != v)
+    k++;
+  if (k == p.n_lettres)
+    p.lettres[p.n_lettres++] = v;
+}
+
+static float* nouvelle_case(programme& p, float val) {
+  if (p.cases_prises == NB_CASES)
+    return nullptr;
+  float* c = &p.cases[p.cases_prises++];
+  *c = val;
+  if (sous_normal(val) != 0)
+    teste_a_l_entree(p, c);
+  return c;
 }
 
 static souvenir* nouvelle_memoire(programme& p) {
@@ -288,60 +330,90 @@ static souvenir* nouvelle_memoire(programme& p) {
   return m;
 }
 
+// The form of an operation whose operands are a and b, each a constant or
+// not; the result just before is at precedent.
+static int forme(const float* a, bool ka, const float* b, bool kb, const float* precedent) {
+  if (a == precedent)
+    return kb ? PK : PR;
+  if (b == precedent)
+    return ka ? KP : RP;
+  if (kb)
+    return RK;
+  return ka ? KR : RR;
+}
+
+// Adds instruction i; where its result will be, or null when the program is
+// full.
+static const float* ajoute(programme& p, instruction i) {
+  if (p.n == NB_INSTRUCTIONS)
+    return nullptr;
+  i.limite = LIMITE_LU;
+  i.resultat = 0;
+  p.code[p.n] = i;
+  return &p.code[p.n++].resultat;
+}
+
+static const float* dispose(const noeud* f, programme& p);
+
+// An operator node, its children there: the exponent is computed first, and
+// a square is a product of its own.
+static const float* dispose_operation(const noeud* f, programme& p) {
+  const noeud* x = f->fils1;
+  const noeud* y = f->fils2;
+  const float* precedent;
+  if (f->num == 4 && y->nat == CONSTANTE && y->val == 2) {
+    const float* a = dispose(x, p);
+    precedent = p.n > 0 ? &p.code[p.n - 1].resultat : nullptr;
+    if (a == nullptr)
+      return nullptr;
+    return ajoute(p, {a == precedent ? C_CARRE_P : C_CARRE_R, 0, EN_MEMOIRE, 0, 0, 0, a,
+                      nullptr, nullptr, {0, 0}});
+  }
+  const float* premier = dispose(f->num == 4 ? y : x, p);
+  const float* second = premier == nullptr ? nullptr : dispose(f->num == 4 ? x : y, p);
+  if (second == nullptr)
+    return nullptr;
+  precedent = p.n > 0 ? &p.code[p.n - 1].resultat : nullptr;
+  const float* a = f->num == 4 ? second : premier;
+  const float* b = f->num == 4 ? premier : second;
+  if (f->num == 4) {
+    const unsigned char source = a == precedent ? A_PRECEDENT : b == precedent ? B_PRECEDENT : EN_MEMOIRE;
+    souvenir* m = y->nat == CONSTANTE ? nouvelle_memoire(p) : nullptr;
+    return ajoute(p, {C_PUISSANCE, 0, source, 0, 0, 0, a, b, m, {0, 0}});
+  }
+  const bool ka = x->nat == CONSTANTE, kb = y->nat == CONSTANTE;
+  const int fo = forme(a, ka, b, kb, precedent);
+  return ajoute(p, {static_cast<unsigned char>(NB_FORMES * f->num + fo), 0, EN_MEMOIRE, 0,
+                    fo == KR || fo == KP ? x->val : kb ? y->val : 0, 0, a, b, nullptr, {0, 0}});
+}
+
 // Lays out f; where its value will be, or null when the tree has a node with
 // no defined operation (it is then walked, to fault as it should) or does not
 // fit.
 static const float* dispose(const noeud* f, programme& p) {
-  if (f->nat == CONSTANTE) {
-    float* c = nouvelle_case(p);
-    if (c != nullptr)
-      *c = f->val;
-    p.faute_sure = p.faute_sure || sous_normal(f->val) != 0;
-    return c;
-  }
+  if (f->nat == CONSTANTE)
+    return nouvelle_case(p, f->val);
   if (f->nat == VARIABLE) {
     if (static_cast<unsigned>(f->num - 'A') >= 26)
       return nullptr;
     const float* v = &vartab[f->num - 'A'];
-    int k = 0;
-    while (k < p.n_lettres && p.lettres[k] != v)
-      k++;
-    if (k == p.n_lettres)
-      p.lettres[p.n_lettres++] = v;
+    teste_a_l_entree(p, v);
     return v;
   }
-  instruction i;
-  if (f->nat == OPERATEUR && f->fils1 != nullptr && f->fils2 != nullptr && f->num <= 4) {
-    // The exponent is computed first.
-    const float* premier = dispose(f->num == 4 ? f->fils2 : f->fils1, p);
-    const float* second = premier == nullptr ? nullptr : dispose(f->num == 4 ? f->fils1 : f->fils2, p);
-    if (second == nullptr)
-      return nullptr;
-    i = {f->num == 4 ? C_PUISSANCE : static_cast<unsigned char>(3 * f->num), 0, EN_MEMOIRE,
-         LIMITE_LU, f->num == 4 ? second : premier, f->num == 4 ? premier : second, nullptr,
-         nullptr, {0, 0}};
-    if (f->num == 4 && f->fils2->nat == CONSTANTE && f->fils2->val != 2)
-      i.memoire = nouvelle_memoire(p);
-  } else if (f->nat == APPEL && f->fils1 != nullptr && f->num < PTR) {
-    const float* a = dispose(f->fils1, p);
-    if (a == nullptr)
-      return nullptr;
-    i = {C_FONCTION, f->num, EN_MEMOIRE, LIMITE_LU, a, nullptr, nullptr, nouvelle_memoire(p),
-         {0, 0}};
-  } else {
+  if (f->nat == OPERATEUR && f->fils1 != nullptr && f->fils2 != nullptr && f->num <= 4)
+    return dispose_operation(f, p);
+  if (f->nat != APPEL || f->fils1 == nullptr || f->num >= PTR)
     return nullptr;
-  }
-  if (p.n > 0 && p.code[p.n - 1].resultat == i.a)
-    i.source = A_PRECEDENT;
-  else if (p.n > 0 && p.code[p.n - 1].resultat == i.b)
-    i.source = B_PRECEDENT;
-  if (i.code < C_PUISSANCE)
-    i.code = static_cast<unsigned char>(i.code + i.source);
-  i.resultat = nouvelle_case(p);
-  if (i.resultat == nullptr || p.n == NB_INSTRUCTIONS)
+  const float* a = dispose(f->fils1, p);
+  if (a == nullptr)
     return nullptr;
-  p.code[p.n++] = i;
-  return i.resultat;
+  const bool precedent = p.n > 0 && a == &p.code[p.n - 1].resultat;
+  if (f->num >= FONC_DIRECTES && f->num < FONC_DIRECTES + NB_DIRECTES)
+    return ajoute(p, {static_cast<unsigned char>((precedent ? C_DIRECTE_P : C_DIRECTE_R) + f->num -
+                                                 FONC_DIRECTES),
+                      f->num, EN_MEMOIRE, 0, 0, 0, a, nullptr, nullptr, {0, 0}});
+  return ajoute(p, {C_FONCTION, f->num, precedent ? A_PRECEDENT : EN_MEMOIRE, 0, 0, 0, a,
+                    nullptr, nouvelle_memoire(p), {0, 0}});
 }
 
 void compile_arbre(const noeud* f) {
@@ -359,14 +431,12 @@ void compile_arbre(const noeud* f) {
   programme& p = programmes[k];
   racines[k] = nullptr;
   p.n = p.cases_prises = p.memoires_prises = p.n_lettres = 0;
-  p.faute_sure = false;
-  p.valeur = dispose(f, p);
-  if (p.valeur == nullptr)
+  if (dispose(f, p) == nullptr)
     return;
-  p.fin = p.code + p.n;
   for (int l = p.n_lettres; l < 2; l++)
     p.lettres[l] = &zero;
   p.code[p.n - 1].limite = LIMITE_RACINE; // the root's instruction comes last
+  p.code[p.n] = {C_FIN, 0, EN_MEMOIRE, 0, 0, 0, nullptr, nullptr, nullptr, {0, 0}};
   racines[k] = f;
 }
 
@@ -392,6 +462,23 @@ static inline souvenir* places(souvenir* m, unsigned int b) {
 static inline unsigned int faute_resultat(float v, unsigned int limite) {
   const unsigned int e = (bits(v) << 1) + 0x01000000u;
   return static_cast<unsigned int>(e < limite) & static_cast<unsigned int>(e != 0x01000000u);
+}
+
+// The lowest of faute_resultat's keys of a run's results: below LIMITE_LU
+// when one is doubtful, faute_resultat's test at the wider end with zeros
+// included, so that every result that faults at either end is doubtful. A
+// minimum, to keep one comparison a result.
+static inline unsigned int plus_bas(unsigned int doute, float v) {
+  return moindre((bits(v) << 1) + 0x01000000u, doute);
+}
+
+// 1 when a result of the instructions before fin faults: the exact tests
+// of a run that met a doubtful one.
+[[gnu::noinline]] static unsigned int fautes(const programme& p, const instruction* fin) {
+  unsigned int f = 0;
+  for (const instruction* i = p.code; i < fin; i++)
+    f |= faute_resultat(i->resultat, i->limite);
+  return f;
 }
 
 // Function num of fonc on a, or the power of a by b: the value, with the
@@ -430,59 +517,103 @@ static inline bool retrouve(instruction& i, float a, float& v) {
 // A power or a function call of instruction i, its operands a and b (b
 // unused by a function). errno is cleared before each call, and a run makes
 // none after a fault, so that every error a function reports is its own. A
-// call that raised no fault is remembered, in the first empty place of its
-// four or the last one: no error was reported (the flag is still clear),
-// its base or argument is not subnormal (the exponent is a constant, tested
-// when laid out) and its value is finite.
+// call that raised no fault is remembered in the first empty place of its
+// four, and not at all once they are taken: a grid gives the same values
+// row after row, and of a row longer than the memory holds, the results
+// kept first are found at every row, where replacing them would find few.
+// No fault: no error was reported (the flag is still clear), its base or
+// argument is not subnormal (the exponent is a constant, tested when laid
+// out) and its value is finite.
 static inline float appel_instruction(instruction& i, float a, float b) {
   *erreur_libm = 0;
   const float v = appelle(i.code, i.num, a, b);
   if (i.memoire != nullptr && eval_erreur == 0 && (sous_normal(a) | non_fini(v)) == 0) {
     souvenir* s = places(i.memoire, bits(a));
     int k = 0;
-    while (k < VOIES - 1 && s[k].cle != 0)
+    while (k < VOIES && s[k].cle != 0)
       k++;
-    s[k] = i.recent = {bits(a) ^ VIDE, v};
+    if (k < VOIES)
+      s[k] = i.recent = {bits(a) ^ VIDE, v};
   }
   return v;
 }
 
-// Instruction i on v, the result of the one before: true with its result in
-// v, false for a call its memory does not hold (v is left as it was).
-static inline bool sans_appel(instruction* i, float& v) {
-  switch (i->code) {  // ORDER OPER, each by its source; then the calls
-  case 0: v = *i->a + *i->b; return true;
-  case 1: v = v + *i->b; return true;
-  case 2: v = *i->a + v; return true;
-  case 3: v = *i->a - *i->b; return true;
-  case 4: v = v - *i->b; return true;
-  case 5: v = *i->a - v; return true;
-  case 6: v = *i->a / *i->b; return true;
-  case 7: v = v / *i->b; return true;
-  case 8: v = *i->a / v; return true;
-  case 9: v = *i->a * *i->b; return true;
-  case 10: v = v * *i->b; return true;
-  case 11: v = *i->a * v; return true;
-  default:
-    return i->memoire != nullptr && retrouve(*i, i->source == A_PRECEDENT ? v : *i->a, v);
+// What became of an instruction run without a call.
+enum { FAIT, A_APPELER, FINI };
+
+// Instruction i on v, the result of the one before: FAIT with its result in
+// v; A_APPELER for a call its memory does not hold and FINI at the end, v left
+// as it was.
+static inline int sans_appel(instruction* i, float& v) {
+  switch (i->code) {  // ORDER OPER, each by its form (RR PR RP KR KP RK PK)
+  case 0: v = *i->a + *i->b; return FAIT;
+  case 1: v = v + *i->b; return FAIT;
+  case 2: v = *i->a + v; return FAIT;
+  case 3: v = i->k + *i->b; return FAIT;
+  case 4: v = i->k + v; return FAIT;
+  case 5: v = *i->a + i->k; return FAIT;
+  case 6: v = v + i->k; return FAIT;
+  case 7: v = *i->a - *i->b; return FAIT;
+  case 8: v = v - *i->b; return FAIT;
+  case 9: v = *i->a - v; return FAIT;
+  case 10: v = i->k - *i->b; return FAIT;
+  case 11: v = i->k - v; return FAIT;
+  case 12: v = *i->a - i->k; return FAIT;
+  case 13: v = v - i->k; return FAIT;
+  case 14: v = *i->a / *i->b; return FAIT;
+  case 15: v = v / *i->b; return FAIT;
+  case 16: v = *i->a / v; return FAIT;
+  case 17: v = i->k / *i->b; return FAIT;
+  case 18: v = i->k / v; return FAIT;
+  case 19: v = *i->a / i->k; return FAIT;
+  case 20: v = v / i->k; return FAIT;
+  case 21: v = *i->a * *i->b; return FAIT;
+  case 22: v = v * *i->b; return FAIT;
+  case 23: v = *i->a * v; return FAIT;
+  case 24: v = i->k * *i->b; return FAIT;
+  case 25: v = i->k * v; return FAIT;
+  case 26: v = *i->a * i->k; return FAIT;
+  case 27: v = v * i->k; return FAIT;
+  // A square as puissance computes it.
+  case C_CARRE_R: v = static_cast<float>(static_cast<double>(*i->a) * *i->a); return FAIT;
+  case C_CARRE_P: v = static_cast<float>(static_cast<double>(v) * v); return FAIT;
+  // ORDER FONC from FLOOR, as fonction_de computes them.
+  case C_DIRECTE_R: v = static_cast<float>(::floor(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_R + 1: v = static_cast<float>(::ceil(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_R + 2: v = static_cast<float>(::fabs(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_R + 3: v = static_cast<float>(::sqrt(static_cast<double>(*i->a))); return FAIT;
+  case C_DIRECTE_P: v = static_cast<float>(::floor(static_cast<double>(v))); return FAIT;
+  case C_DIRECTE_P + 1: v = static_cast<float>(::ceil(static_cast<double>(v))); return FAIT;
+  case C_DIRECTE_P + 2: v = static_cast<float>(::fabs(static_cast<double>(v))); return FAIT;
+  case C_DIRECTE_P + 3: v = static_cast<float>(::sqrt(static_cast<double>(v))); return FAIT;
+  case C_FIN: return FINI;
+  case C_PUISSANCE:
+  case C_FONCTION:
+    return i->memoire != nullptr && retrouve(*i, i->source == A_PRECEDENT ? v : *i->a, v)
+               ? FAIT : A_APPELER;
+  default: // no other code is laid out: the jump needs no test of its range
+    __builtin_unreachable();
   }
 }
 
 // The run from instruction i on, once i is a call its memory does not hold;
-// v and faute_vue as the run left them.
+// v and doute as the run left them.
 [[gnu::noinline]] static float execute_appels(programme& p, instruction* i, float v,
-                                              unsigned int faute_vue) {
-  for (bool appel = true; i < p.fin; i++, appel = false) {
-    if (appel || !sans_appel(i, v)) {
-      if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
+                                              unsigned int doute) {
+  for (int etat = A_APPELER;; i++, etat = sans_appel(i, v)) {
+    if (etat == FINI)
+      break;
+    if (etat == A_APPELER) {
+      if (eval_erreur != 0 || (doute < LIMITE_LU && fautes(p, i) != 0))
         return faute();
+      doute = LIMITE_LU;
       const float a = i->source == A_PRECEDENT ? v : *i->a;
       v = appel_instruction(*i, a, i->code != C_PUISSANCE ? 0 : i->source == B_PRECEDENT ? v : *i->b);
     }
-    *i->resultat = v;
-    faute_vue |= faute_resultat(v, i->limite);
+    i->resultat = v;
+    doute = plus_bas(doute, v);
   }
-  if ((faute_vue | static_cast<unsigned int>(eval_erreur)) != 0)
+  if (eval_erreur != 0 || (doute < LIMITE_LU && fautes(p, i) != 0))
     return faute();
   return v;
 }
@@ -490,41 +621,52 @@ static inline bool sans_appel(instruction* i, float& v) {
 // A run that makes no call, the arithmetic and what the memories hold, is a
 // leaf, with no frame to set up.
 static float execute(programme& p) {
-  if (p.faute_sure)
-    return faute();
-  unsigned int faute_vue = sous_normal(*p.lettres[0]) | sous_normal(*p.lettres[1]);
+  unsigned int bas = moindre(cle_sous_normal(*p.lettres[0]), cle_sous_normal(*p.lettres[1]));
   for (int k = 2; k < p.n_lettres; k++)
-    faute_vue |= sous_normal(*p.lettres[k]);
+    bas = moindre(bas, cle_sous_normal(*p.lettres[k]));
+  if (bas < SOUS_NORMAL)
+    return faute();
+  unsigned int doute = LIMITE_LU;
   float v = 0; // the result of the instruction just run
-  for (instruction* i = p.code; i < p.fin; i++) {
-    if (!sans_appel(i, v))
-      return execute_appels(p, i, v, faute_vue);
-    *i->resultat = v;
-    faute_vue |= faute_resultat(v, i->limite);
+  instruction* i = p.code;
+  for (;; i++) {
+    const int etat = sans_appel(i, v);
+    if (etat == FINI)
+      break;
+    if (etat == A_APPELER)
+      return execute_appels(p, i, v, doute);
+    i->resultat = v;
+    doute = plus_bas(doute, v);
   }
-  if (faute_vue != 0)
+  if (doute < LIMITE_LU && fautes(p, i) != 0)
     return faute();
   return v;
 }
 
 float calcul_arbre(noeud* f) { return valeur(f); }
 
-// One call of execute, so that it is compiled into this function. A
+// The entry of tree f, made the current one: false when f has none. A
 // surface's three trees, laid out one after the other, are run in turn: the
-// entry after the last one found is tried next.
-float calcul(noeud* f) {
-  if (racines[dernier] != f || f == nullptr) {
-    const int suivant = dernier + 1 < NB_PROGRAMMES ? dernier + 1 : 0;
-    if (racines[suivant] == f && f != nullptr) {
-      dernier = suivant;
-    } else {
-      int k = 0;
-      while (k < NB_PROGRAMMES && (racines[k] != f || f == nullptr))
-        k++;
-      if (k == NB_PROGRAMMES)
-        return valeur(f);
-      dernier = k;
-    }
+// entry after the last one found is tried first.
+[[gnu::noinline]] static bool cherche(const noeud* f) {
+  if (f == nullptr)
+    return false;
+  int k = dernier + 1 < NB_PROGRAMMES ? dernier + 1 : 0;
+  if (racines[k] != f) {
+    k = 0;
+    while (k < NB_PROGRAMMES && racines[k] != f)
+      k++;
+    if (k == NB_PROGRAMMES)
+      return false;
   }
-  return eval_erreur != 0 ? 0 : execute(programmes[dernier]);
+  dernier = k;
+  courant = &programmes[k];
+  return true;
+}
+
+// One call of execute, so that it is compiled into this function.
+float calcul(noeud* f) {
+  if ((racines[dernier] != f || f == nullptr) && !cherche(f))
+    return valeur(f);
+  return eval_erreur != 0 ? 0 : execute(*courant);
 }

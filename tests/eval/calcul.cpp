@@ -107,6 +107,38 @@ TEST_F(Moteur, FautesDeCalcul) {
     verifie(c);
 }
 
+// Results that are zero, subnormal, infinite or NaN, at the root, under it
+// and before a function call: the run tests them again exactly, and only
+// those the walk faults on raise the flag.
+TEST_F(Moteur, ResultatsDouteux) {
+  const float c3 = static_cast<float>(std::cos(3.0));
+  const cas_valeur cas[] = {
+    {"T-T", 5, 0, 0, 0},
+    {"(T-T)+1", 5, 0, 1, 0},
+    {"COS(T-T)", 5, 0, 1, 0},
+    {"(T-T)*(U-U)+COS(T)", 3, 2, c3, 0},
+    {"FLOOR(T)*CEIL(T)+COS(U)", 0.5f, 3, c3, 0},
+    {"SIN(T)+1", 0, 0, 1, 0},
+    {"T*T", 1e-20f, 0, 1e-40f, 0},          // subnormal at the root
+    {"T*T+COS(U)", 1e-20f, 3, 0, 1},        // read, before a call
+    {"COS(T*T)", 1e-20f, 0, 0, 1},
+    {"EXP(T)+COS(U)", -100, 3, 0, 1},       // a subnormal value of a function
+    {"1/(T*T)", 1e20f, 0, 0, 1},            // infinite, then hidden
+    {"COS(1/(T*T))", 1e20f, 0, 0, 1},
+    {"(T*T)*0+2", 1e20f, 0, 0, 1},          // NaN
+    {"U/(T-T)+COS(U)", 1, 3, 0, 1},         // a division by zero before a call
+    {"(T-T)/(T-T)", 1, 0, 0, 1},
+    // The functions laid out as arithmetic.
+    {"SQRT(T-1)", 0, 0, 0, 1},
+    {"SQRT(ABS(T))", -4, 0, 2, 0},
+    {"SQRT(0-T)+CEIL(T)", 0, 0, 0, 0},
+    {"ABS(T*T)", 1e-20f, 0, 0, 1},
+    {"FLOOR(T*T)", 1e20f, 0, 0, 1},
+  };
+  for (const cas_valeur& c : cas)
+    verifie(c);
+}
+
 // ORDER FONC: each function against the library's own, in double.
 TEST_F(Moteur, ChaqueFonction) {
   const double x = -0.4;

@@ -88,7 +88,7 @@ void compare(arbre* const a[3], float t, float u, bilan& b) {
 
 TEST_F(Moteur, ResultatsRetenusCommeLArbre) {
   const std::vector<float> ts = parametres(-4, 4, 80), us = parametres(3, -2, 80);
-  // A row longer than a memory: its results push one another out.
+  // A row longer than a memory: it fills before the row's end.
   const std::vector<float> long_t = parametres(-4, 4, 700);
   bilan b;
   for (const surface& s : surfaces) {
