@@ -12,14 +12,12 @@
   let image = null;  // the program's image of the screen, in its memory
   const cfl = calque.getContext('2d');
 
-  // The program is compiled while the rest of this script runs (the page's
-  // head has asked for the file already), and instantiated as soon as
-  // Emscripten's side is ready: the first screen waits for neither.
-  const wasm = () => fetch('volutra.wasm', { credentials: 'same-origin' });
-  const compile = (typeof WebAssembly.compileStreaming === 'function'
-    ? WebAssembly.compileStreaming(wasm())
-    : Promise.reject(new Error('no streaming compilation')))
-    .catch(() => wasm().then((r) => r.arrayBuffer()).then((o) => WebAssembly.compile(o)));
+  // The program compiled by the page's head as it came, or here from its
+  // bytes where the head could not (no streaming compilation, a server that
+  // does not say application/wasm): the first screen waits for no more.
+  const compile = (Module.programme || Promise.resolve(null)).then((m) => m ||
+    fetch('volutra.wasm', { credentials: 'same-origin' }).then((r) => r.arrayBuffer())
+      .then((o) => WebAssembly.compile(o)));
   Module.instantiateWasm = (imports, recoit) => {
     compile.then((m) => WebAssembly.instantiate(m, imports).then((i) => recoit(i, m)))
       .catch((e) => abort(e));
@@ -91,7 +89,8 @@
     return valeur;
   }
   const CLE_ENTIERS = 'volutra.pixels-entiers';
-  entiers.checked = reglage(CLE_ENTIERS) === '1';
+  // Read by the page's head, which begins before this script is fetched.
+  entiers.checked = (Module.entiers === undefined ? reglage(CLE_ENTIERS) : Module.entiers) === '1';
 
   // The whole device pixels of a rectangle of the view (CSS px): x, y, l, h.
   function appareil(x, y, l, h) {
@@ -142,6 +141,7 @@
     return l;
   }
 
+  let barre_vue = null;  // the bar's size at the last framing, CSS px
   function cadrage() {
     const r = window.devicePixelRatio || 1;
     tourne.hidden = true;
@@ -153,6 +153,8 @@
     // Centred on whole device pixels, so that every row and column of the
     // screen is cut the same way at every place of the page.
     const b = cadre.getBoundingClientRect();
+    const v = commandes.getBoundingClientRect();
+    barre_vue = [v.width, v.height];
     const a = appareil(b.left, b.top, b.width, b.height);
     const x = a[0] + Math.floor((a[2] - l) / 2), y = a[1] + Math.floor((a[3] - l * 3 / 4) / 2);
     for (const c of [ecran, calque]) {
@@ -164,8 +166,16 @@
   }
   window.addEventListener('resize', cadrage);
   // The bar grows or shrinks with what it shows (a message, a control shown,
-  // the fonts loaded): the screen takes what it leaves.
-  if (window.ResizeObserver) new ResizeObserver(cadrage).observe(commandes);
+  // the fonts loaded): the screen takes what it leaves. The observer's first
+  // word is the size the screen is framed for already, which is not laid
+  // out again.
+  if (window.ResizeObserver) {
+    new ResizeObserver((e) => {
+      const b = e[e.length - 1].borderBoxSize;
+      if (b && b[0] && barre_vue && b[0].inlineSize === barre_vue[0] && b[0].blockSize === barre_vue[1]) return;
+      cadrage();
+    }).observe(commandes);
+  }
   entiers.addEventListener('change', () => {
     reglage(CLE_ENTIERS, entiers.checked ? '1' : '0');
     cadrage();
