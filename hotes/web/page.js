@@ -124,7 +124,11 @@
     cadre.style.width = '';
     let l = largeur_cadre();
     const serre = commandes.offsetHeight > innerHeight / 3;
-    if (innerWidth > innerHeight) {
+    // Beside the bar, the screen is no larger than the whole view would
+    // make it: where that is not enough, the page is not laid out again
+    // with the bar beside for nothing.
+    const vue = appareil(0, 0, innerWidth, innerHeight);
+    if (innerWidth > innerHeight && largeur(vue[2], vue[3]) >= l * COTE) {
       corps.classList.add('cote');
       const st = getComputedStyle(commandes);
       const barre = parseFloat(st.minWidth) + parseFloat(st.paddingLeft) + parseFloat(st.paddingRight);
