@@ -15,7 +15,7 @@
   // The program compiled by the page's head as it came, or here from its
   // bytes where the head could not (no streaming compilation, a server that
   // does not say application/wasm): the first screen waits for no more.
-  const compile = (Module.programme || Promise.resolve(null)).then((m) => m ||
+  const compile = Promise.resolve(Module.programme).then((m) => m ||
     fetch('volutra.wasm', { credentials: 'same-origin' }).then((r) => r.arrayBuffer())
       .then((o) => WebAssembly.compile(o)));
   Module.instantiateWasm = (imports, recoit) => {
@@ -88,9 +88,9 @@
     } catch (e) { /* kept for this visit only */ }
     return valeur;
   }
-  const CLE_ENTIERS = 'volutra.pixels-entiers';
-  // Read by the page's head, which begins before this script is fetched.
-  entiers.checked = (Module.entiers === undefined ? reglage(CLE_ENTIERS) : Module.entiers) === '1';
+  const CLE_ENTIERS = 'volutra.pixels-entiers';  // index.html.in reads it too
+  // Read by the page's head, before this script is fetched.
+  entiers.checked = Module.entiers === '1';
 
   // The whole device pixels of a rectangle of the view (CSS px): x, y, l, h.
   function appareil(x, y, l, h) {
