@@ -12,14 +12,12 @@
   let image = null;  // the program's image of the screen, in its memory
   const cfl = calque.getContext('2d');
 
-  // The program is compiled while the rest of this script runs (the page's
-  // head has asked for the file already), and instantiated as soon as
-  // Emscripten's side is ready: the first screen waits for neither.
-  const wasm = () => fetch('volutra.wasm', { credentials: 'same-origin' });
-  const compile = (typeof WebAssembly.compileStreaming === 'function'
-    ? WebAssembly.compileStreaming(wasm())
-    : Promise.reject(new Error('no streaming compilation')))
-    .catch(() => wasm().then((r) => r.arrayBuffer()).then((o) => WebAssembly.compile(o)));
+  // The program compiled by the page's head as it came, or here from its
+  // bytes where the head could not (no streaming compilation, a server that
+  // does not say application/wasm): the first screen waits for no more.
+  const compile = Promise.resolve(Module.programme).then((m) => m ||
+    fetch('volutra.wasm', { credentials: 'same-origin' }).then((r) => r.arrayBuffer())
+      .then((o) => WebAssembly.compile(o)));
   Module.instantiateWasm = (imports, recoit) => {
     compile.then((m) => WebAssembly.instantiate(m, imports).then((i) => recoit(i, m)))
       .catch((e) => abort(e));
@@ -90,8 +88,9 @@
     } catch (e) { /* kept for this visit only */ }
     return valeur;
   }
-  const CLE_ENTIERS = 'volutra.pixels-entiers';
-  entiers.checked = reglage(CLE_ENTIERS) === '1';
+  const CLE_ENTIERS = 'volutra.pixels-entiers';  // index.html.in reads it too
+  // Read by the page's head, before this script is fetched.
+  entiers.checked = Module.entiers === '1';
 
   // The whole device pixels of a rectangle of the view (CSS px): x, y, l, h.
   function appareil(x, y, l, h) {
@@ -125,7 +124,11 @@
     cadre.style.width = '';
     let l = largeur_cadre();
     const serre = commandes.offsetHeight > innerHeight / 3;
-    if (innerWidth > innerHeight) {
+    // Beside the bar, the screen is no larger than the whole view would
+    // make it: where that is not enough, the page is not laid out again
+    // with the bar beside for nothing.
+    const vue = appareil(0, 0, innerWidth, innerHeight);
+    if (innerWidth > innerHeight && largeur(vue[2], vue[3]) >= l * COTE) {
       corps.classList.add('cote');
       const st = getComputedStyle(commandes);
       const barre = parseFloat(st.minWidth) + parseFloat(st.paddingLeft) + parseFloat(st.paddingRight);
@@ -142,6 +145,7 @@
     return l;
   }
 
+  let barre_vue = null;  // the bar's size at the last framing, CSS px
   function cadrage() {
     const r = window.devicePixelRatio || 1;
     tourne.hidden = true;
@@ -153,6 +157,8 @@
     // Centred on whole device pixels, so that every row and column of the
     // screen is cut the same way at every place of the page.
     const b = cadre.getBoundingClientRect();
+    const v = commandes.getBoundingClientRect();
+    barre_vue = [v.width, v.height];
     const a = appareil(b.left, b.top, b.width, b.height);
     const x = a[0] + Math.floor((a[2] - l) / 2), y = a[1] + Math.floor((a[3] - l * 3 / 4) / 2);
     for (const c of [ecran, calque]) {
@@ -164,8 +170,16 @@
   }
   window.addEventListener('resize', cadrage);
   // The bar grows or shrinks with what it shows (a message, a control shown,
-  // the fonts loaded): the screen takes what it leaves.
-  if (window.ResizeObserver) new ResizeObserver(cadrage).observe(commandes);
+  // the fonts loaded): the screen takes what it leaves. The observer's first
+  // word is the size the screen is framed for already, which is not laid
+  // out again.
+  if (window.ResizeObserver) {
+    new ResizeObserver((e) => {
+      const b = e[e.length - 1].borderBoxSize;
+      if (b && b[0] && barre_vue && b[0].inlineSize === barre_vue[0] && b[0].blockSize === barre_vue[1]) return;
+      cadrage();
+    }).observe(commandes);
+  }
   entiers.addEventListener('change', () => {
     reglage(CLE_ENTIERS, entiers.checked ? '1' : '0');
     cadrage();
