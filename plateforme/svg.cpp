@@ -5,7 +5,9 @@
 // left to the framebuffer, as its pixels. Edges stay crisp (crispEdges): the
 // screen has 16 colours and no blend of them, and so has the drawing.
 #include <cerrno>
+#include <cmath>   // llround
 #include <cstdio>  // fopen, fwrite
+#include <cstdlib> // malloc, realloc
 #include <algorithm> // equal
 #include <cstdint>
 #include <cstring> // memcpy
@@ -15,46 +17,50 @@
 #include "plateforme/interne.h"
 
 // ---------------------------------------------------------------------------
-// Output through one buffer
+// Output: the whole file in one buffer, filled by hand, written at once
 // ---------------------------------------------------------------------------
 
 namespace {
 struct sortie_svg {
-  FILE* f;
-  bool faute;                 // a write failed
-  size_t n;                   // bytes waiting in the buffer
-  char tampon[1 << 16];
-  int ouvert;                 // the colour of the group open, -1 when none is
-  bool chemin;                // a path of squares is open in it
-  long long rx, ry;           // the pixel where its last square started
+  char* tampon;               // the file so far, kept from one drawing to the next
+  size_t taille;              // its room
+  size_t n;                   // bytes in it
+  bool faute;                 // no room could be had: the drawing is lost
+  int ouvert;                 // the colour of the path open, -1 when none is
+  int defaut;                 // the colour the drawing's group gives a path without its own
+  long long rx, ry;           // where its last subpath started, in hundredths of a pixel
 };
 }  // namespace
 
 static sortie_svg svg;
 
-static void vide() {
-  if (!svg.faute && svg.n > 0 && fwrite(svg.tampon, 1, svg.n, svg.f) != svg.n)
+// Every piece written at once is shorter than this: each writer asks for
+// room once (de_la_place), then writes without counting.
+const size_t PIECE_MAX = 256;
+const size_t TAMPON_DEBUT = 1 << 20;  // a drawing's usual size: the torus in facets is less
+
+// Room for a piece; svg_texte has made the first.
+static void de_la_place() {
+  if (svg.n + PIECE_MAX <= svg.taille)
+    return;
+  const size_t t = svg.taille * 2 > svg.n + PIECE_MAX ? svg.taille * 2 : svg.n + 2 * PIECE_MAX;
+  char* b = static_cast<char*>(std::realloc(svg.tampon, t));
+  if (b == nullptr) {  // written over from the start, the file given up
     svg.faute = true;
-  svg.n = 0;
-}
-
-// The buffer keeps room for the longest piece written at once (a colour's
-// attribute, a number), so that a piece is copied whole.
-const size_t PIECE_MAX = 64;
-
-static void octets(const char* t, size_t n) {
-  if (svg.n + n > sizeof svg.tampon)
-    vide();
-  if (n > sizeof svg.tampon) {
-    if (!svg.faute && fwrite(t, 1, n, svg.f) != n)
-      svg.faute = true;
+    svg.n = 0;
     return;
   }
-  std::memcpy(svg.tampon + svg.n, t, n);
-  svg.n += n;
+  svg.tampon = b;
+  svg.taille = t;
 }
 
-static void texte(const char* t) { octets(t, std::strlen(t)); }
+// A piece of text known at compile time.
+template <size_t N> static void mot(const char (&t)[N]) {
+  std::memcpy(svg.tampon + svg.n, t, N - 1);
+  svg.n += N - 1;
+}
+
+static void octet(char c) { svg.tampon[svg.n++] = c; }
 
 // The digits of 0..999, so that most numbers of a drawing take no division.
 static char chiffres[1000][4];  // the text, its length in the last byte
@@ -66,43 +72,64 @@ static void chiffres_faits() {
   }
 }
 
-static void entier(long long v) {
-  if (svg.n + PIECE_MAX > sizeof svg.tampon)
-    vide();
-  if (v > -1000 && v < 1000) {
-    if (v < 0)
-      svg.tampon[svg.n++] = '-';
-    const char* c = chiffres[v < 0 ? -v : v];
+static void positif(unsigned long long u) {
+  if (u < 1000) {
+    const char* c = chiffres[u];
     std::memcpy(svg.tampon + svg.n, c, 4);
     svg.n += static_cast<size_t>(c[3]);
     return;
   }
-  unsigned long long u = v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   char c[24];
   int k = 24;
   do {
     c[--k] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u > 0);
-  if (v < 0)
-    c[--k] = '-';
   std::memcpy(svg.tampon + svg.n, c + k, static_cast<size_t>(24 - k));
   svg.n += static_cast<size_t>(24 - k);
 }
 
-// A coordinate of a clipped line, to the hundredth.
-static void decimal(double v) {
-  char t[40];
-  snprintf(t, sizeof t, "%.2f", v);
-  texte(t);
+static unsigned long long absolu(long long v) {
+  return v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+}
+
+static void entier(long long v) {
+  if (v < 0)
+    octet('-');
+  positif(absolu(v));
 }
 
 // A number after another: a blank unless its sign separates them.
 static void nombre(long long v) {
   if (v >= 0)
-    texte(" ");
+    octet(' ');
   entier(v);
 }
+
+// v hundredths, as short as it goes: "3", "-.5", "12.01".
+static void centiemes(long long v) {
+  if (v < 0)
+    octet('-');
+  const unsigned long long a = absolu(v), e = a / 100, f = a % 100;
+  if (e != 0 || f == 0)
+    positif(e);
+  if (f == 0)
+    return;
+  octet('.');
+  octet(static_cast<char>('0' + f / 10));
+  if (f % 10 != 0)
+    octet(static_cast<char>('0' + f % 10));
+}
+
+static void centiemes_apres(long long v) {
+  if (v >= 0)
+    octet(' ');
+  centiemes(v);
+}
+
+// A coordinate worked out in double (a cut line or polygon), to the
+// hundredth, in hundredths.
+static long long au_centieme(double v) { return std::llround(v * 100); }
 
 // The 16 colours as "#rrggbb", made once a file.
 static char couleurs_svg[16][8];
@@ -118,86 +145,71 @@ static void couleurs_de(bool papier) {
   }
 }
 
-static void couleur(int i) { octets(couleurs_svg[i & 15], 7); }
-
-// ---------------------------------------------------------------------------
-// Fill paths: one for each run of shapes of one colour, in the order drawn
-// ---------------------------------------------------------------------------
-
-// Shapes of one colour go in a group of that colour; squares in a row share
-// one path, each after the first relative to the one before; a slanted band
-// has a path of its own. The renderer takes a pixel that a shape covers by
-// half or more: bands in one path would add up where they overlap, and
-// light pixels that none of them does alone.
-static void ferme_chemin() {
-  if (svg.chemin)
-    texte("\"/>\n");
-  svg.chemin = false;
+static void couleur(int i) {
+  std::memcpy(svg.tampon + svg.n, couleurs_svg[i & 15], 7);
+  svg.n += 7;
 }
 
+// ---------------------------------------------------------------------------
+// Paths: one for each run of shapes of one colour, in the order drawn
+// ---------------------------------------------------------------------------
+
+// Squares of one colour drawn one after the other are the subpaths of one
+// path, each relative to the one before, which "z" took back to its start:
+// a path of squares alone the renderer fills as boxes. A slanted band has a
+// path of its own: librsvg's renderer, filling a path with slanted edges
+// and crisp edges, runs its spans on over a gap of one pixel between two of
+// them, and would light pixels between two bands that neither lights alone.
 static void ferme() {
-  ferme_chemin();
   if (svg.ouvert >= 0)
-    texte("</g>\n");
+    mot("\"/>\n");
   svg.ouvert = -1;
 }
 
-static void groupe(int c) {
-  if (svg.ouvert == c)
+// The fill attribute of colour c, but for the drawing's own colour.
+static void remplissage(int c) {
+  if (c == svg.defaut)
     return;
-  ferme();
-  texte("<g fill=\"");
+  mot(" fill=\"");
   couleur(c);
-  texte("\">\n");
-  svg.ouvert = c;
+  octet('"');
 }
 
-// x - 1/2 for an integer x; after another number (apres) a blank unless
-// the sign separates them.
-static void demi(long long x, bool apres) {
-  if (x >= 1) {
-    if (apres)
-      texte(" ");
-    entier(x - 1);
+// A subpath of colour c from (x, y), in hundredths: in the path of
+// squares open (seul false) or in a path of its own.
+static void sous_chemin(int c, long long x, long long y, bool seul) {
+  de_la_place();
+  if (svg.ouvert == c && !seul) {
+    octet('m');
+    centiemes(x - svg.rx);
+    centiemes_apres(y - svg.ry);
   } else {
-    texte("-");
-    if (x < 0)
-      entier(-x);
-  }
-  texte(".5");
-}
-
-// The top left corner of pixel (x, y), half a pixel up and left of its
-// centre, where a shape of colour c starts: in the open path of squares
-// (seul false) relative to the square before, which "z" took back to its
-// start, or in a path of its own.
-static void debut(int c, long long x, long long y, bool seul) {
-  groupe(c);
-  if (seul)
-    ferme_chemin();
-  if (svg.chemin) {
-    texte("m");
-    entier(x - svg.rx);
-    nombre(y - svg.ry);
-  } else {
-    texte("<path d=\"M");
-    demi(x, false);
-    demi(y, true);
-    svg.chemin = true;
+    ferme();
+    mot("<path");
+    remplissage(c);
+    mot(" d=\"M");
+    centiemes(x);
+    centiemes_apres(y);
+    svg.ouvert = c;
   }
   svg.rx = x, svg.ry = y;
 }
 
+// The top left corner of pixel (x, y), half a pixel up and left of its centre.
+static void coin(int c, long long x, long long y) {
+  sous_chemin(c, 100 * x - 50, 100 * y - 50, false);
+}
+
 // The square of pixels x..x+l-1, y..y+h-1.
 static void carre(int c, long long x, long long y, long long l, long long h) {
-  debut(c, x, y, false);
-  texte("h");
+  coin(c, x, y);
+  octet('h');
   entier(l);
-  texte("v");
+  octet('v');
   entier(h);
-  texte("h");
+  octet('h');
   entier(-l);
-  texte("z");
+  octet('z');
 }
 
 // ---------------------------------------------------------------------------
@@ -219,8 +231,8 @@ static void bande(int c, long long x1, long long y1, long long x2, long long y2)
   const long long adx = x2 > x1 ? x2 - x1 : x1 - x2, ady = y2 > y1 ? y2 - y1 : y1 - y2;
   const bool x_majeur = adx >= ady;
   if (x_majeur ? x2 < x1 : y2 < y1) {
-    const long long x = x1, y = y1;
-    x1 = x2, y1 = y2, x2 = x, y2 = y;
+    std::swap(x1, x2);
+    std::swap(y1, y2);
   }
   if (y1 == y2 || x1 == x2) {
     carre(c, x1 < x2 ? x1 : x2, y1 < y2 ? y1 : y2, adx + 1, ady + 1);
@@ -231,24 +243,30 @@ static void bande(int c, long long x1, long long y1, long long x2, long long y2)
   // towards the line's end: the other way, the band goes a hundredth of a
   // pixel towards it (past the renderer's step, a 256th).
   const bool decale = x_majeur ? y2 < y1 : x2 > x1;
-  debut(c, x1, y1, true);
-  if (decale)
-    texte(x_majeur ? "m0-.01" : "m.01 0");
-  texte(x_majeur ? "h.5l" : "h1v.5l");
+  sous_chemin(c, 100 * x1 - 50 + (decale && !x_majeur), 100 * y1 - 50 - (decale && x_majeur), true);
+  if (x_majeur)
+    mot("h.5l");
+  else
+    mot("h1v.5l");
   entier(x2 - x1);
   nombre(y2 - y1);
-  texte(x_majeur ? "h.5v1h-.5l" : "v.5h-1v-.5l");
+  if (x_majeur)
+    mot("h.5v1h-.5l");
+  else
+    mot("v.5h-1v-.5l");
   entier(x1 - x2);
   nombre(y1 - y2);
-  texte(x_majeur ? "h-.5z" : "z");
-  ferme_chemin();
+  if (x_majeur)
+    mot("h-.5z");
+  else
+    octet('z');
+  ferme();
 }
 
 // A line with an end far off the screen: the band of its part within a
 // pixel of the screen (cut by Liang and Barsky), to the hundredth of a pixel.
-static void ligne_coupee(const element& t) {
-  const double x1 = t.v[0], y1 = t.v[1];
-  const double dx = static_cast<double>(t.v[2]) - x1, dy = static_cast<double>(t.v[3]) - y1;
+static void ligne_coupee(int couleur_, double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1;
   const double p[4] = {-dx, dx, -dy, dy};
   const double q[4] = {x1 + 1, ECRAN_L - x1, y1 + 1, ECRAN_H - y1};
   double a = 0, b = 1;
@@ -279,22 +297,21 @@ static void ligne_coupee(const element& t) {
   const double y_maj[8][2] = {{ux - h, uy - h}, {ux + h, uy - h}, {ux + h, uy}, {wx + h, wy},
                               {wx + h, wy + h}, {wx - h, wy + h}, {wx - h, wy}, {ux - h, uy}};
   const double (*coins)[2] = x_majeur ? x_maj : y_maj;
-  groupe(t.couleur);
-  ferme_chemin();
-  for (int k = 0; k < 8; k++) {
-    texte(k == 0 ? "<path d=\"M" : "L");
-    decimal(coins[k][0]);
-    texte(" ");
-    decimal(coins[k][1]);
+  sous_chemin(couleur_, au_centieme(coins[0][0]), au_centieme(coins[0][1]), true);
+  for (int k = 1; k < 8; k++) {
+    octet('L');
+    centiemes(au_centieme(coins[k][0]));
+    centiemes_apres(au_centieme(coins[k][1]));
   }
-  texte("z\"/>\n");
+  octet('z');
+  ferme();
 }
 
-static void ligne(const element& t) {
-  if (!pres(t.v[0], t.v[1]) || !pres(t.v[2], t.v[3]))
-    ligne_coupee(t);
+static void ligne(int c, int x1, int y1, int x2, int y2) {
+  if (!pres(x1, y1) || !pres(x2, y2))
+    ligne_coupee(c, x1, y1, x2, y2);
   else
-    bande(t.couleur, t.v[0], t.v[1], t.v[2], t.v[3]);
+    bande(c, x1, y1, x2, y2);
 }
 
 // Each run of lit dots of each row of the cell, as a square.
@@ -350,57 +367,61 @@ static int coupe_poly(const double* p, int n, double* q) {
 }
 
 // Filled, then outlined, as fillpoly draws it: the fill with its corners
-// at their pixels' centres, then each side as a line, but those that a
-// later shape draws again (bit i of caches for side i). Its points follow
-// the first entry, four in each.
+// at their pixels' centres, a path of its own (its points may wind either
+// way), then each side as a line, but those that a later shape draws again
+// (bit i of caches for side i). Its points follow the first entry, four in each.
 static void poly(const element* t, unsigned caches) {
   ferme();
   const int n = t->n;
   static double p[2 * POLY_MAX], q[2 * (POLY_MAX * 4 + 8)];
-  static long long pts[2 * POLY_MAX];
+  static int pts[2 * POLY_MAX];
   bool loin = false;
   for (int i = 0; i < n; i++) {
     pts[2 * i] = t[i / 4].v[2 * (i % 4)];
     pts[2 * i + 1] = t[i / 4].v[2 * (i % 4) + 1];
-    p[2 * i] = static_cast<double>(pts[2 * i]);
-    p[2 * i + 1] = static_cast<double>(pts[2 * i + 1]);
     loin = loin || !pres(pts[2 * i], pts[2 * i + 1]);
   }
-  texte("<path fill=\"");
-  couleur(t->fond);
+  de_la_place();
+  mot("<path");
+  remplissage(t->fond);
   // Four points wind at most once around any point: the rules agree there.
   if (n >= 5)
-    texte("\" fill-rule=\"evenodd");
-  texte("\" d=\"M");
+    mot(" fill-rule=\"evenodd\"");
+  mot(" d=\"M");
   if (loin) {
+    for (int i = 0; i < 2 * n; i++)
+      p[i] = pts[i];
     const int m = coupe_poly(p, n, q);
     for (int i = 0; i < m; i++) {
+      de_la_place();
       if (i > 0)
-        texte("L");
-      decimal(q[2 * i]);
-      texte(" ");
-      decimal(q[2 * i + 1]);
+        octet('L');
+      centiemes(au_centieme(q[2 * i]));
+      centiemes_apres(au_centieme(q[2 * i + 1]));
     }
   } else {
     entier(pts[0]);
     nombre(pts[1]);
     for (int i = 1; i < n; i++) {
-      texte(i == 1 ? "l" : " ");
+      de_la_place();
+      if (i == 1)
+        octet('l');
+      else
+        octet(' ');
       entier(pts[2 * i] - pts[2 * i - 2]);
       nombre(pts[2 * i + 1] - pts[2 * i - 1]);
     }
   }
-  texte("z\"/>\n");
+  de_la_place();
+  mot("\"/>\n");
   for (int i = 0; i < n; i++) {
-    element e = *t;
     const int j = (i + 1) % n;
-    e.v[0] = static_cast<int>(pts[2 * i]), e.v[1] = static_cast<int>(pts[2 * i + 1]);
-    e.v[2] = static_cast<int>(pts[2 * j]), e.v[3] = static_cast<int>(pts[2 * j + 1]);
-    if (e.v[0] == e.v[2] && e.v[1] == e.v[3]) {
-      if (pres(e.v[0], e.v[1]))
-        carre(t->couleur, e.v[0], e.v[1], 1, 1);
+    const int x1 = pts[2 * i], y1 = pts[2 * i + 1], x2 = pts[2 * j], y2 = pts[2 * j + 1];
+    if (x1 == x2 && y1 == y2) {
+      if (pres(x1, y1))
+        carre(t->couleur, x1, y1, 1, 1);
     } else if ((caches >> i & 1) == 0) {
-      ligne(e);
+      ligne(t->couleur, x1, y1, x2, y2);
     }
   }
 }
@@ -412,12 +433,19 @@ static void poly(const element* t, unsigned caches) {
 // surface share their sides, and the later one's outline hides the earlier's.
 // ---------------------------------------------------------------------------
 
-static const int COTES = 1 << 17;  // the table of sides seen, index * 4 + side + 1
-static int cotes[COTES];
+namespace {
+struct cote_vu {
+  int c[4];       // the side's ends, the lesser first
+  unsigned tour;  // the drawing that put it there: a place of another is free
+};
+}  // namespace
+
+static const int COTES = 1 << 17;  // the table's most places, a power of 2
+static cote_vu cotes[COTES];
+static unsigned tour_cotes;        // this drawing's mark
 
 // Side k of entry i as its ends in order; false when it has none of its own.
-static bool cote(int i, int k, int c[4]) {
-  const element& t = releve[i];
+static bool cote(const element& t, int k, int c[4]) {
   if (t.sorte == T_LIGNE && k == 0) {
     c[0] = t.v[0], c[1] = t.v[1], c[2] = t.v[2], c[3] = t.v[3];
   } else if (t.sorte == T_POLY && t.taille == 0 && k < t.n && t.n >= 2) {
@@ -433,39 +461,76 @@ static bool cote(int i, int k, int c[4]) {
   return c[0] != c[2] || c[1] != c[3];
 }
 
+static int cotes_de(const element& t) {
+  return t.sorte == T_LIGNE ? 1 : t.sorte == T_POLY && t.taille == 0 ? t.n : 0;
+}
+
 // Bit k of caches[i] for each side k of entry i that a later one draws again;
-// entries already dropped (drop[i]) neither hide nor are hidden.
+// entries already dropped (drop[i]) neither hide nor are hidden. The table
+// holds twice the sides at least, half of it at most when they are too many.
 static void cotes_caches(const unsigned char* drop, unsigned char* caches) {
-  std::memset(cotes, 0, sizeof cotes);
-  int places = COTES / 2;  // the table kept at most half full
+  int total = 0;
+  for (int i = 0; i < releve_n; i++)
+    total += drop[i] == 0 ? cotes_de(releve[i]) : 0;
+  unsigned places = 64;
+  while (places < COTES && places < 2u * static_cast<unsigned>(total))
+    places *= 2;
+  if (++tour_cotes == 0) {  // the marks went round: none stands for a drawing now
+    std::memset(cotes, 0, sizeof cotes);
+    tour_cotes = 1;
+  }
+  const unsigned masque = places - 1;
+  unsigned libres = places / 2;
   for (int i = releve_n - 1; i >= 0; i--) {
     caches[i] = 0;
     if (drop[i] != 0)
       continue;
-    for (int k = 0; k < 4; k++) {
+    const element& t = releve[i];
+    const int m = cotes_de(t);
+    for (int k = 0; k < m; k++) {
       int c[4];
-      if (!cote(i, k, c))
+      if (!cote(t, k, c))
         continue;
       uint32_t h = 2166136261u;
       for (int v : c)
         h = (h ^ static_cast<uint32_t>(v)) * 16777619u;
-      for (h %= COTES;; h = (h + 1) % COTES) {
-        const int code = cotes[h];
-        if (code == 0) {
-          if (places > 0) {
-            cotes[h] = i * 4 + k + 1;
-            places--;
+      for (h &= masque;; h = (h + 1) & masque) {
+        cote_vu& e = cotes[h];
+        if (e.tour != tour_cotes) {
+          if (libres > 0) {
+            std::memcpy(e.c, c, sizeof c);
+            e.tour = tour_cotes;
+            libres--;
           }
           break;
         }
-        int d[4];
-        if (cote((code - 1) / 4, (code - 1) % 4, d) && std::equal(c, c + 4, d)) {
+        if (std::equal(c, c + 4, e.c)) {
           caches[i] = static_cast<unsigned char>(caches[i] | 1u << k);
           break;
         }
       }
     }
   }
+}
+
+// The colour most of the lines and sides to write have, which the
+// drawing's group gives them.
+static int couleur_commune(const unsigned char* drop, const unsigned char* caches) {
+  int compte[16] = {};
+  for (int i = 0; i < releve_n; i++) {
+    if (drop[i] != 0)
+      continue;
+    const element& t = releve[i];
+    if (t.sorte == T_LIGNE)
+      compte[t.couleur & 15] += caches[i] == 0;
+    else if (t.sorte == T_POLY)
+      for (int k = 0; k < t.n; k++)
+        compte[t.couleur & 15] += k >= 8 || (caches[i] >> k & 1) == 0;
+  }
+  int c = 0;
+  for (int k = 1; k < 16; k++)
+    c = compte[k] > compte[c] ? k : c;
+  return c;
 }
 
 // The pixels of the masked areas within v, one path a colour.
@@ -497,49 +562,57 @@ static bool vue_bonne(const vue_image& v) {
          v.y2 < ECRAN_H;
 }
 
-// Everything v shows, into f, which it closes: 0, or -1 when a write failed.
-static int svg_fichier(FILE* f, const vue_image& v) {
-  svg.f = f;
-  svg.faute = false;
+// Everything v shows, into the buffer; false when it had no room at all.
+static bool svg_texte(const vue_image& v) {
   svg.n = 0;
+  svg.faute = false;
   svg.ouvert = -1;
-  svg.chemin = false;
+  if (svg.tampon == nullptr) {
+    svg.tampon = static_cast<char*>(std::malloc(TAMPON_DEBUT));
+    if (svg.tampon == nullptr)
+      return false;
+    svg.taille = TAMPON_DEBUT;
+  }
   couleurs_de(v.papier != 0);
   if (chiffres[0][3] == 0)
     chiffres_faits();
+  static unsigned char cache[RELEVE_MAX], cotes_vus[RELEVE_MAX];
+  releve_caches(cache);
+  cotes_caches(cache, cotes_vus);
+  svg.defaut = couleur_commune(cache, cotes_vus);
   const int l = v.x2 - v.x1 + 1, h = v.y2 - v.y1 + 1;
-  texte("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  mot("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
   entier(l);
-  texte("\" height=\"");
+  mot("\" height=\"");
   entier(h);
-  texte("\" viewBox=\"");
+  mot("\" viewBox=\"");
   entier(v.x1);
   nombre(v.y1);
   nombre(l);
   nombre(h);
-  // Pixel centres on whole numbers: each line runs between its pixels' centres.
-  texte("\" shape-rendering=\"crispEdges\">\n");
+  mot("\" shape-rendering=\"crispEdges\">\n");
   // A part of the screen shows nothing beyond it, whatever the viewer's
   // room around the viewBox.
   const bool partie = l < ECRAN_L || h < ECRAN_H;
   if (partie) {
-    texte("<clipPath id=\"volutra-trace\"><rect x=\"");
+    de_la_place();
+    mot("<clipPath id=\"volutra-trace\"><rect x=\"");
     entier(v.x1);
-    texte("\" y=\"");
+    mot("\" y=\"");
     entier(v.y1);
-    texte("\" width=\"");
+    mot("\" width=\"");
     entier(l);
-    texte("\" height=\"");
+    mot("\" height=\"");
     entier(h);
-    texte("\"/></clipPath>\n<g clip-path=\"url(#volutra-trace)\">\n");
+    mot("\"/></clipPath>\n<g clip-path=\"url(#volutra-trace)\">\n");
   }
-  texte("<g transform=\"translate(.5 .5)\">\n");
+  // Pixel centres on whole numbers: each line runs between its pixels' centres.
+  de_la_place();
+  mot("<g transform=\"translate(.5 .5)\" fill=\"");
+  couleur(svg.defaut);
+  mot("\">\n");
   carre(0, v.x1, v.y1, l, h);  // what a clear leaves
-  ferme();
-  static unsigned char cache[RELEVE_MAX], cotes_vus[RELEVE_MAX];
-  releve_caches(cache);
-  cotes_caches(cache, cotes_vus);
   for (int i = 0; i < releve_n; i++) {
     const element& t = releve[i];
     if (t.sorte == T_SUITE || cache[i] != 0 || t.bx2 < v.x1 || t.bx1 > v.x2 || t.by2 < v.y1 ||
@@ -548,7 +621,7 @@ static int svg_fichier(FILE* f, const vue_image& v) {
     switch (t.sorte) {
       case T_LIGNE:
         if (cotes_vus[i] == 0)
-          ligne(t);
+          ligne(t.couleur, t.v[0], t.v[1], t.v[2], t.v[3]);
         break;
       case T_POINT: carre(t.couleur, t.v[0], t.v[1], 1, 1); break;
       case T_BARRE: carre(t.couleur, t.v[0], t.v[1], t.v[2] - t.v[0] + 1, t.v[3] - t.v[1] + 1); break;
@@ -560,10 +633,19 @@ static int svg_fichier(FILE* f, const vue_image& v) {
   ferme();
   if (releve_raster)
     raster(v);
-  texte(partie ? "</g>\n</g>\n</svg>\n" : "</g>\n</svg>\n");
-  vide();
+  de_la_place();
+  if (partie)
+    mot("</g>\n</g>\n</svg>\n");
+  else
+    mot("</g>\n</svg>\n");
+  return !svg.faute;
+}
+
+// Everything v shows, into f, which it closes: 0, or -1 when a write failed.
+static int svg_fichier(FILE* f, const vue_image& v) {
+  const bool ecrit = svg_texte(v) && std::fwrite(svg.tampon, 1, svg.n, f) == svg.n;
   const bool ferme_ok = fclose(f) == 0;
-  return ferme_ok && !svg.faute ? 0 : -1;
+  return ecrit && ferme_ok ? 0 : -1;
 }
 
 int svg_ecrit(const char* fichier, const vue_image& v) {
