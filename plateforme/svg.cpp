@@ -54,13 +54,25 @@ static void de_la_place() {
   svg.taille = t;
 }
 
-// A piece of text known at compile time.
-template <size_t N> static void mot(const char (&t)[N]) {
-  std::memcpy(svg.tampon + svg.n, t, N - 1);
-  svg.n += N - 1;
+// The place to write at, with room for a piece; fin says where it ended.
+// Each writer below takes the place and gives back where it stopped.
+static char* ici() {
+  de_la_place();
+  return svg.tampon + svg.n;
 }
 
-static void octet(char c) { svg.tampon[svg.n++] = c; }
+static void fin(const char* p) { svg.n = static_cast<size_t>(p - svg.tampon); }
+
+// A piece of text known at compile time.
+template <size_t N> static char* mot(char* p, const char (&t)[N]) {
+  std::memcpy(p, t, N - 1);
+  return p + N - 1;
+}
+
+static char* octet(char* p, char c) {
+  *p = c;
+  return p + 1;
+}
 
 // The digits of 0..999, so that most numbers of a drawing take no division.
 static char chiffres[1000][4];  // the text, its length in the last byte
@@ -72,12 +84,11 @@ static void chiffres_faits() {
   }
 }
 
-static void positif(unsigned long long u) {
+static char* positif(char* p, unsigned long long u) {
   if (u < 1000) {
     const char* c = chiffres[u];
-    std::memcpy(svg.tampon + svg.n, c, 4);
-    svg.n += static_cast<size_t>(c[3]);
-    return;
+    std::memcpy(p, c, 4);
+    return p + c[3];
   }
   char c[24];
   int k = 24;
@@ -85,46 +96,47 @@ static void positif(unsigned long long u) {
     c[--k] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u > 0);
-  std::memcpy(svg.tampon + svg.n, c + k, static_cast<size_t>(24 - k));
-  svg.n += static_cast<size_t>(24 - k);
+  std::memcpy(p, c + k, static_cast<size_t>(24 - k));
+  return p + (24 - k);
 }
 
 static unsigned long long absolu(long long v) {
   return v < 0 ? 0 - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
 }
 
-static void entier(long long v) {
+static char* entier(char* p, long long v) {
   if (v < 0)
-    octet('-');
-  positif(absolu(v));
+    *p++ = '-';
+  return positif(p, absolu(v));
 }
 
 // A number after another: a blank unless its sign separates them.
-static void nombre(long long v) {
+static char* nombre(char* p, long long v) {
   if (v >= 0)
-    octet(' ');
-  entier(v);
+    *p++ = ' ';
+  return entier(p, v);
 }
 
 // v hundredths, as short as it goes: "3", "-.5", "12.01".
-static void centiemes(long long v) {
+static char* centiemes(char* p, long long v) {
   if (v < 0)
-    octet('-');
+    *p++ = '-';
   const unsigned long long a = absolu(v), e = a / 100, f = a % 100;
   if (e != 0 || f == 0)
-    positif(e);
+    p = positif(p, e);
   if (f == 0)
-    return;
-  octet('.');
-  octet(static_cast<char>('0' + f / 10));
+    return p;
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + f / 10);
   if (f % 10 != 0)
-    octet(static_cast<char>('0' + f % 10));
+    *p++ = static_cast<char>('0' + f % 10);
+  return p;
 }
 
-static void centiemes_apres(long long v) {
+static char* centiemes_apres(char* p, long long v) {
   if (v >= 0)
-    octet(' ');
-  centiemes(v);
+    *p++ = ' ';
+  return centiemes(p, v);
 }
 
 // A coordinate worked out in double (a cut line or polygon), to the
@@ -145,9 +157,9 @@ static void couleurs_de(bool papier) {
   }
 }
 
-static void couleur(int i) {
-  std::memcpy(svg.tampon + svg.n, couleurs_svg[i & 15], 7);
-  svg.n += 7;
+static char* couleur(char* p, int i) {
+  std::memcpy(p, couleurs_svg[i & 15], 7);
+  return p + 7;
 }
 
 // ---------------------------------------------------------------------------
@@ -162,54 +174,48 @@ static void couleur(int i) {
 // them, and would light pixels between two bands that neither lights alone.
 static void ferme() {
   if (svg.ouvert >= 0)
-    mot("\"/>\n");
+    fin(mot(ici(), "\"/>\n"));
   svg.ouvert = -1;
 }
 
 // The fill attribute of colour c, but for the drawing's own colour.
-static void remplissage(int c) {
+static char* remplissage(char* p, int c) {
   if (c == svg.defaut)
-    return;
-  mot(" fill=\"");
-  couleur(c);
-  octet('"');
+    return p;
+  p = mot(p, " fill=\"");
+  p = couleur(p, c);
+  return octet(p, '"');
 }
 
 // A subpath of colour c from (x, y), in hundredths: in the path of
 // squares open (seul false) or in a path of its own.
-static void sous_chemin(int c, long long x, long long y, bool seul) {
-  de_la_place();
+static char* sous_chemin(int c, long long x, long long y, bool seul) {
+  char* p;
   if (svg.ouvert == c && !seul) {
-    octet('m');
-    centiemes(x - svg.rx);
-    centiemes_apres(y - svg.ry);
+    p = octet(ici(), 'm');
+    p = centiemes(p, x - svg.rx);
+    p = centiemes_apres(p, y - svg.ry);
   } else {
     ferme();
-    mot("<path");
-    remplissage(c);
-    mot(" d=\"M");
-    centiemes(x);
-    centiemes_apres(y);
+    p = mot(ici(), "<path");
+    p = remplissage(p, c);
+    p = mot(p, " d=\"M");
+    p = centiemes(p, x);
+    p = centiemes_apres(p, y);
     svg.ouvert = c;
   }
   svg.rx = x, svg.ry = y;
+  return p;
 }
 
-// The top left corner of pixel (x, y), half a pixel up and left of its centre.
-static void coin(int c, long long x, long long y) {
-  sous_chemin(c, 100 * x - 50, 100 * y - 50, false);
-}
-
-// The square of pixels x..x+l-1, y..y+h-1.
+// The square of pixels x..x+l-1, y..y+h-1, from the top left corner of
+// pixel (x, y), half a pixel up and left of its centre.
 static void carre(int c, long long x, long long y, long long l, long long h) {
-  coin(c, x, y);
-  octet('h');
-  entier(l);
-  octet('v');
-  entier(h);
-  octet('h');
-  entier(-l);
-  octet('z');
+  char* p = sous_chemin(c, 100 * x - 50, 100 * y - 50, false);
+  p = entier(octet(p, 'h'), l);
+  p = entier(octet(p, 'v'), h);
+  p = entier(octet(p, 'h'), -l);
+  fin(octet(p, 'z'));
 }
 
 // ---------------------------------------------------------------------------
@@ -243,23 +249,12 @@ static void bande(int c, long long x1, long long y1, long long x2, long long y2)
   // towards the line's end: the other way, the band goes a hundredth of a
   // pixel towards it (past the renderer's step, a 256th).
   const bool decale = x_majeur ? y2 < y1 : x2 > x1;
-  sous_chemin(c, 100 * x1 - 50 + (decale && !x_majeur), 100 * y1 - 50 - (decale && x_majeur), true);
-  if (x_majeur)
-    mot("h.5l");
-  else
-    mot("h1v.5l");
-  entier(x2 - x1);
-  nombre(y2 - y1);
-  if (x_majeur)
-    mot("h.5v1h-.5l");
-  else
-    mot("v.5h-1v-.5l");
-  entier(x1 - x2);
-  nombre(y1 - y2);
-  if (x_majeur)
-    mot("h-.5z");
-  else
-    octet('z');
+  char* p = sous_chemin(c, 100 * x1 - 50 + (decale && !x_majeur), 100 * y1 - 50 - (decale && x_majeur), true);
+  p = x_majeur ? mot(p, "h.5l") : mot(p, "h1v.5l");
+  p = nombre(entier(p, x2 - x1), y2 - y1);
+  p = x_majeur ? mot(p, "h.5v1h-.5l") : mot(p, "v.5h-1v-.5l");
+  p = nombre(entier(p, x1 - x2), y1 - y2);
+  fin(x_majeur ? mot(p, "h-.5z") : octet(p, 'z'));
   ferme();
 }
 
@@ -297,13 +292,12 @@ static void ligne_coupee(int couleur_, double x1, double y1, double x2, double y
   const double y_maj[8][2] = {{ux - h, uy - h}, {ux + h, uy - h}, {ux + h, uy}, {wx + h, wy},
                               {wx + h, wy + h}, {wx - h, wy + h}, {wx - h, wy}, {ux - h, uy}};
   const double (*coins)[2] = x_majeur ? x_maj : y_maj;
-  sous_chemin(couleur_, au_centieme(coins[0][0]), au_centieme(coins[0][1]), true);
+  char* o = sous_chemin(couleur_, au_centieme(coins[0][0]), au_centieme(coins[0][1]), true);
   for (int k = 1; k < 8; k++) {
-    octet('L');
-    centiemes(au_centieme(coins[k][0]));
-    centiemes_apres(au_centieme(coins[k][1]));
+    o = centiemes(octet(o, 'L'), au_centieme(coins[k][0]));
+    o = centiemes_apres(o, au_centieme(coins[k][1]));
   }
-  octet('z');
+  fin(octet(o, 'z'));
   ferme();
 }
 
@@ -373,7 +367,7 @@ static int coupe_poly(const double* p, int n, double* q) {
 static void poly(const element* t, unsigned caches) {
   ferme();
   const int n = t->n;
-  static double p[2 * POLY_MAX], q[2 * (POLY_MAX * 4 + 8)];
+  static double p_[2 * POLY_MAX], q[2 * (POLY_MAX * 4 + 8)];
   static int pts[2 * POLY_MAX];
   bool loin = false;
   for (int i = 0; i < n; i++) {
@@ -381,39 +375,38 @@ static void poly(const element* t, unsigned caches) {
     pts[2 * i + 1] = t[i / 4].v[2 * (i % 4) + 1];
     loin = loin || !pres(pts[2 * i], pts[2 * i + 1]);
   }
-  de_la_place();
-  mot("<path");
-  remplissage(t->fond);
+  char* p = mot(ici(), "<path");
+  p = remplissage(p, t->fond);
   // Four points wind at most once around any point: the rules agree there.
   if (n >= 5)
-    mot(" fill-rule=\"evenodd\"");
-  mot(" d=\"M");
+    p = mot(p, " fill-rule=\"evenodd\"");
+  p = mot(p, " d=\"M");
   if (loin) {
     for (int i = 0; i < 2 * n; i++)
-      p[i] = pts[i];
-    const int m = coupe_poly(p, n, q);
+      p_[i] = pts[i];
+    const int m = coupe_poly(p_, n, q);
     for (int i = 0; i < m; i++) {
-      de_la_place();
+      fin(p);
+      p = ici();
       if (i > 0)
-        octet('L');
-      centiemes(au_centieme(q[2 * i]));
-      centiemes_apres(au_centieme(q[2 * i + 1]));
+        p = octet(p, 'L');
+      p = centiemes(p, au_centieme(q[2 * i]));
+      p = centiemes_apres(p, au_centieme(q[2 * i + 1]));
     }
   } else {
-    entier(pts[0]);
-    nombre(pts[1]);
+    p = nombre(entier(p, pts[0]), pts[1]);
     for (int i = 1; i < n; i++) {
-      de_la_place();
-      if (i == 1)
-        octet('l');
-      else
-        octet(' ');
-      entier(pts[2 * i] - pts[2 * i - 2]);
-      nombre(pts[2 * i + 1] - pts[2 * i - 1]);
+      if (i % 4 == 0) {
+        fin(p);
+        p = ici();
+      }
+      p = octet(p, i == 1 ? 'l' : ' ');
+      p = entier(p, pts[2 * i] - pts[2 * i - 2]);
+      p = nombre(p, pts[2 * i + 1] - pts[2 * i - 1]);
     }
   }
-  de_la_place();
-  mot("\"/>\n");
+  fin(p);
+  fin(mot(ici(), "\"/>\n"));
   for (int i = 0; i < n; i++) {
     const int j = (i + 1) % n;
     const int x1 = pts[2 * i], y1 = pts[2 * i + 1], x2 = pts[2 * j], y2 = pts[2 * j + 1];
@@ -533,6 +526,222 @@ static int couleur_commune(const unsigned char* drop, const unsigned char* cache
   return c;
 }
 
+// ---------------------------------------------------------------------------
+// Facets hidden whole: a polygon of four points or fewer every pixel of
+// which, fill and outline, however a renderer decides their edges, later
+// shapes paint over. Most of the facets of a surface's far side are.
+// ---------------------------------------------------------------------------
+
+// Pixels that a shape after the one looked at paints whatever the
+// renderer: bit x % 64 of word x / 64 of row y.
+static uint64_t couverts[ECRAN_H][MASQUE_MOTS];
+
+// Bits a..b of a word, 0 <= a <= b <= 63.
+static uint64_t bits_de(int a, int b) { return (~uint64_t{0} >> (63 - (b - a))) << a; }
+
+// Pixels xa..xb of row y painted, within the screen.
+static void couvre(int y, int xa, int xb) {
+  if (y < 0 || y >= ECRAN_H)
+    return;
+  xa = xa < 0 ? 0 : xa, xb = xb >= ECRAN_L ? ECRAN_L - 1 : xb;
+  if (xa > xb)
+    return;
+  uint64_t* rang = couverts[y];
+  const int ka = xa / 64, kb = xb / 64;
+  if (ka == kb) {
+    rang[ka] |= bits_de(xa % 64, xb % 64);
+    return;
+  }
+  rang[ka] |= bits_de(xa % 64, 63);
+  for (int k = ka + 1; k < kb; k++)
+    rang[k] = ~uint64_t{0};
+  rang[kb] |= bits_de(0, xb % 64);
+}
+
+static void couvre_pixel(long long x, long long y) {
+  if (x >= 0 && x < ECRAN_L && y >= 0 && y < ECRAN_H)
+    couverts[y][x / 64] |= uint64_t{1} << (x % 64);
+}
+
+// Every pixel of row y within columns xa..xb that lies on the screen is painted.
+static bool rang_couvert(int y, int xa, int xb) {
+  xa = xa < 0 ? 0 : xa, xb = xb >= ECRAN_L ? ECRAN_L - 1 : xb;
+  if (xa > xb)
+    return true;
+  const uint64_t* rang = couverts[y];
+  const int ka = xa / 64, kb = xb / 64;
+  if (ka == kb) {
+    const uint64_t b = bits_de(xa % 64, xb % 64);
+    return (rang[ka] & b) == b;
+  }
+  uint64_t manque = ~rang[ka] & bits_de(xa % 64, 63);
+  for (int k = ka + 1; k < kb; k++)
+    manque |= ~rang[k];
+  return (manque | (~rang[kb] & bits_de(0, xb % 64))) == 0;
+}
+
+// The pixels of a line's band whose centres lie inside it, not on its edge:
+// those a renderer cannot decide either way. Across the major axis, the
+// centre nearest y1 + (x - x1) dy / dx, stepped as Bresenham does: r is
+// 2 (x - x1) dy + dx less 2 dx for each pixel gone across, 0 where two are as near.
+static void couvre_bande(long long x1, long long y1, long long x2, long long y2) {
+  const bool x_majeur = (x2 > x1 ? x2 - x1 : x1 - x2) >= (y2 > y1 ? y2 - y1 : y1 - y2);
+  if (!x_majeur) {
+    std::swap(x1, y1);
+    std::swap(x2, y2);
+  }
+  if (x2 < x1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const long long dx = x2 - x1, dy = y2 - y1;
+  long long r = dx, y = y1;
+  for (long long x = x1; x <= x2; x++) {
+    if (r != 0 || dx == 0) {
+      if (x_majeur)
+        couvre_pixel(x, y);
+      else
+        couvre_pixel(y, x);
+    }
+    r += 2 * dy;
+    if (r >= 2 * dx)
+      r -= 2 * dx, y++;
+    else if (r < 0)
+      r += 2 * dx, y--;
+  }
+}
+
+// a / b rounded down, b > 0.
+static long long plancher(long long a, long long b) { return a / b - (a % b < 0); }
+
+// Where a polygon of whole points meets each line of height y1..y2, the
+// span of its points, as the pixels whose centres lie nearest: for line
+// y1 + k, from bo[k][0], nearest the leftmost crossing (the inner one of
+// two), to bo[k][1], nearest the rightmost. A side from a to b meets line
+// y at x = a0 + (y - a1) (b0 - a0) / (b1 - a1), stepped as q + r / den.
+static void etendues(const int* p, int n, int y1, int y2, int (*bo)[2]) {
+  for (int k = 0; k <= y2 - y1; k++)
+    bo[k][0] = INT32_MAX, bo[k][1] = INT32_MIN;
+  for (int i = 0; i < n; i++) {
+    const int* a = p + 2 * i;
+    const int* b = p + 2 * ((i + 1) % n);
+    if (a[1] > b[1])
+      std::swap(a, b);
+    if (a[1] == b[1]) {  // a flat side: its ends
+      int* c = bo[a[1] - y1];
+      const int g = a[0] < b[0] ? a[0] : b[0], d = a[0] < b[0] ? b[0] : a[0];
+      c[0] = g < c[0] ? g : c[0], c[1] = d > c[1] ? d : c[1];
+      continue;
+    }
+    const int den = b[1] - a[1], pas = b[0] - a[0];
+    const int pq = static_cast<int>(plancher(pas, den)), pr = pas - pq * den;
+    int q = a[0], r = 0;
+    for (int* c = bo[a[1] - y1]; c <= bo[b[1] - y1]; c += 2) {
+      const int g = q + (2 * r >= den), d = q + (2 * r > den);
+      c[0] = g < c[0] ? g : c[0], c[1] = d > c[1] ? d : c[1];
+      q += pq, r += pr;
+      if (r >= den)
+        r -= den, q++;
+    }
+  }
+}
+
+// Every pixel the polygon's fill or a side's band may paint is painted
+// later: in row y, those within a pixel of where it meets rows y - 1 to
+// y + 1, which its whole points make where it meets those three lines,
+// and which lie within two pixels of the centres nearest those crossings.
+static bool poly_couvert(int y1, int y2, const int (*bo)[2]) {
+  for (int y = y1 - 1; y <= y2 + 1; y++) {
+    if (y < 0 || y >= ECRAN_H)
+      continue;
+    int a = INT32_MAX, b = INT32_MIN;
+    for (int h = y - 1; h <= y + 1; h++)
+      if (h >= y1 && h <= y2)
+        a = bo[h - y1][0] < a ? bo[h - y1][0] : a, b = bo[h - y1][1] > b ? bo[h - y1][1] : b;
+    if (!rang_couvert(y, a - 2, b + 2))
+      return false;
+  }
+  return true;
+}
+
+// What a convex polygon paints for sure, when each of its sides is drawn
+// (by it, or by a later shape): in row y, the pixels from the centre
+// nearest where it meets line y on the left to the one on the right. A
+// pixel there whose centre lies near a side is that side's band's (across
+// the major axis within half a pixel of the line), the others its fill's;
+// where a side passes halfway between two centres, the inner one, whose
+// centre lies inside the fill by half a pixel along the row.
+static void couvre_dedans(int y1, int y2, const int (*bo)[2]) {
+  for (int y = y1; y <= y2; y++)
+    couvre(y, bo[y - y1][0], bo[y - y1][1]);
+}
+
+// Its points wind one way all round, none in line with its neighbours.
+static bool convexe(const int* p, int n) {
+  int signe = 0;
+  for (int i = 0; i < n; i++) {
+    const int* a = p + 2 * i;
+    const int* b = p + 2 * ((i + 1) % n);
+    const int* c = p + 2 * ((i + 2) % n);
+    const long long z = static_cast<long long>(b[0] - a[0]) * (c[1] - b[1]) -
+                        static_cast<long long>(b[1] - a[1]) * (c[0] - b[0]);
+    const int s = z > 0 ? 1 : z < 0 ? -1 : 0;
+    if (s == 0 || (signe != 0 && s != signe))
+      return false;
+    signe = s;
+  }
+  return true;
+}
+
+// Marks in cache, besides the entries drawn over exactly, each polygon of
+// four points or fewer hidden whole, going from the last entry back.
+static void facettes_cachees(unsigned char* cache) {
+  std::memset(couverts, 0, sizeof couverts);
+  for (int i = releve_n - 1; i >= 0; i--) {
+    const element& t = releve[i];
+    if (cache[i] != 0)
+      continue;
+    if (t.sorte == T_BARRE || t.sorte == T_POINT) {
+      const int x2 = t.sorte == T_BARRE ? t.v[2] : t.v[0], y2 = t.sorte == T_BARRE ? t.v[3] : t.v[1];
+      for (int y = t.v[1] < 0 ? 0 : t.v[1]; y <= y2 && y < ECRAN_H; y++)
+        couvre(y, t.v[0], x2);
+      continue;
+    }
+    if (t.sorte == T_LIGNE) {
+      if (pres(t.v[0], t.v[1]) && pres(t.v[2], t.v[3]))
+        couvre_bande(t.v[0], t.v[1], t.v[2], t.v[3]);
+      continue;
+    }
+    if (t.sorte != T_POLY || t.taille != 0 || t.n < 2)
+      continue;
+    int y1 = t.v[1], y2 = t.v[1];
+    bool pres_tous = true;
+    for (int k = 0; k < t.n; k++) {
+      pres_tous = pres_tous && pres(t.v[2 * k], t.v[2 * k + 1]);
+      y1 = t.v[2 * k + 1] < y1 ? t.v[2 * k + 1] : y1;
+      y2 = t.v[2 * k + 1] > y2 ? t.v[2 * k + 1] : y2;
+    }
+    if (!pres_tous)
+      continue;
+    // Its box first, a pixel around it: enough for most of those hidden.
+    bool boite = true;
+    for (int y = t.by1 - 1; y <= t.by2 + 1 && boite; y++)
+      boite = y < 0 || y >= ECRAN_H || rang_couvert(y, t.bx1 - 1, t.bx2 + 1);
+    if (boite) {
+      cache[i] = 2;
+      continue;
+    }
+    static int bo[ECRAN_H + 3][2];
+    etendues(t.v, t.n, y1, y2, bo);
+    if (poly_couvert(y1, y2, bo)) {
+      cache[i] = 2;
+      continue;
+    }
+    if (t.n >= 3 && convexe(t.v, t.n))
+      couvre_dedans(y1, y2, bo);
+  }
+}
+
 // The pixels of the masked areas within v, one path a colour.
 static void raster(const vue_image& v) {
   for (int c = 0; c < 16; c++) {
@@ -578,40 +787,30 @@ static bool svg_texte(const vue_image& v) {
     chiffres_faits();
   static unsigned char cache[RELEVE_MAX], cotes_vus[RELEVE_MAX];
   releve_caches(cache);
+  facettes_cachees(cache);
   cotes_caches(cache, cotes_vus);
   svg.defaut = couleur_commune(cache, cotes_vus);
   const int l = v.x2 - v.x1 + 1, h = v.y2 - v.y1 + 1;
-  mot("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
-  entier(l);
-  mot("\" height=\"");
-  entier(h);
-  mot("\" viewBox=\"");
-  entier(v.x1);
-  nombre(v.y1);
-  nombre(l);
-  nombre(h);
-  mot("\" shape-rendering=\"crispEdges\">\n");
+  char* p = mot(ici(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  p = mot(entier(p, l), "\" height=\"");
+  p = mot(entier(p, h), "\" viewBox=\"");
+  p = nombre(nombre(nombre(entier(p, v.x1), v.y1), l), h);
+  fin(mot(p, "\" shape-rendering=\"crispEdges\">\n"));
   // A part of the screen shows nothing beyond it, whatever the viewer's
   // room around the viewBox.
   const bool partie = l < ECRAN_L || h < ECRAN_H;
   if (partie) {
-    de_la_place();
-    mot("<clipPath id=\"volutra-trace\"><rect x=\"");
-    entier(v.x1);
-    mot("\" y=\"");
-    entier(v.y1);
-    mot("\" width=\"");
-    entier(l);
-    mot("\" height=\"");
-    entier(h);
-    mot("\"/></clipPath>\n<g clip-path=\"url(#volutra-trace)\">\n");
+    p = mot(ici(), "<clipPath id=\"volutra-trace\"><rect x=\"");
+    p = mot(entier(p, v.x1), "\" y=\"");
+    p = mot(entier(p, v.y1), "\" width=\"");
+    p = mot(entier(p, l), "\" height=\"");
+    p = mot(entier(p, h), "\"/></clipPath>\n<g clip-path=\"url(#volutra-trace)\">\n");
+    fin(p);
   }
   // Pixel centres on whole numbers: each line runs between its pixels' centres.
-  de_la_place();
-  mot("<g transform=\"translate(.5 .5)\" fill=\"");
-  couleur(svg.defaut);
-  mot("\">\n");
+  p = mot(ici(), "<g transform=\"translate(.5 .5)\" fill=\"");
+  fin(mot(couleur(p, svg.defaut), "\">\n"));
   carre(0, v.x1, v.y1, l, h);  // what a clear leaves
   for (int i = 0; i < releve_n; i++) {
     const element& t = releve[i];
@@ -633,11 +832,7 @@ static bool svg_texte(const vue_image& v) {
   ferme();
   if (releve_raster)
     raster(v);
-  de_la_place();
-  if (partie)
-    mot("</g>\n</g>\n</svg>\n");
-  else
-    mot("</g>\n</svg>\n");
+  fin(partie ? mot(ici(), "</g>\n</g>\n</svg>\n") : mot(ici(), "</g>\n</svg>\n"));
   return !svg.faute;
 }
 
