@@ -1,9 +1,10 @@
 // The screen as an SVG drawing, written from the vector record (releve.cpp):
 // each line as the band of its pixels between their centres, bars, pixels and
 // the bitmap font's dots as squares, polygons filled then outlined, in the screen's
-// 640 x 480 coordinates and in the order drawn; then the areas the record
-// left to the framebuffer, as its pixels. Edges stay crisp (crispEdges): the
-// screen has 16 colours and no blend of them, and so has the drawing.
+// 640 x 480 coordinates and in the order drawn, but the facets that later
+// shapes paint over whole; then the areas the record left to the
+// framebuffer, as its pixels. Edges stay crisp (crispEdges): the screen has
+// 16 colours and no blend of them, and so has the drawing.
 #include <cerrno>
 #include <cmath>   // llround
 #include <cstdio>  // fopen, fwrite
