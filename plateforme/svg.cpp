@@ -80,8 +80,11 @@ static char chiffres[1000][4];  // the text, its length in the last byte
 
 static void chiffres_faits() {
   for (int i = 0; i < 1000; i++) {
-    const int n = snprintf(chiffres[i], 4, "%d", i);
-    chiffres[i][3] = static_cast<char>(n);
+    char* c = chiffres[i];
+    const int n = i >= 100 ? 3 : i >= 10 ? 2 : 1;
+    for (int k = n - 1, v = i; k >= 0; k--, v /= 10)
+      c[k] = static_cast<char>('0' + v % 10);
+    c[3] = static_cast<char>(n);
   }
 }
 
