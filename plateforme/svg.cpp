@@ -9,7 +9,7 @@
 #include <cmath>   // llround
 #include <cstdio>  // fopen, fwrite
 #include <cstdlib> // malloc, realloc
-#include <algorithm> // equal
+#include <algorithm> // equal, min, max
 #include <cstdint>
 #include <cstring> // memcpy
 #include <utility> // swap
@@ -618,35 +618,84 @@ static void couvre_bande(long long x1, long long y1, long long x2, long long y2)
 // a / b rounded down, b > 0.
 static long long plancher(long long a, long long b) { return a / b - (a % b < 0); }
 
-// Where a polygon of whole points meets each line of height y1..y2, the
-// span of its points, as the pixels whose centres lie nearest: for line
-// y1 + k, from bo[k][0], nearest the leftmost crossing (the inner one of
-// two), to bo[k][1], nearest the rightmost. A side from a to b meets line
-// y at x = a0 + (y - a1) (b0 - a0) / (b1 - a1), stepped as q + r / den.
-static void etendues(const int* p, int n, int y1, int y2, int (*bo)[2]) {
-  for (int k = 0; k <= y2 - y1; k++)
+namespace {
+// A side walked down a row at a time: it meets the line of row y at
+// x = q + r / den, 0 <= r < den, until row fin.
+struct pas_cote {
+  int q, r, den, pq, pr, fin;
+};
+}  // namespace
+
+// The side from a down to b, a[1] < b[1].
+static void cote_depuis(pas_cote& c, const int* a, const int* b) {
+  c.den = b[1] - a[1];
+  const int pas = b[0] - a[0];
+  c.pq = static_cast<int>(plancher(pas, c.den));
+  c.pr = pas - c.pq * c.den;
+  c.q = a[0], c.r = 0, c.fin = b[1];
+}
+
+static void descend(pas_cote& c) {
+  c.q += c.pq, c.r += c.pr;
+  if (c.r >= c.den)
+    c.r -= c.den, c.q++;
+}
+
+// One of the two ways down a convex polygon from its top point: the sides
+// that go down from point i, sens +1 or -1 round the points, its first
+// flat side passed over.
+namespace {
+struct descente {
+  const int* p;
+  int n, sens, i;
+  pas_cote c;
+};
+}  // namespace
+
+static void chaine_suivante(descente& h) {
+  const int j = (h.i + h.sens + h.n) % h.n;
+  cote_depuis(h.c, h.p + 2 * h.i, h.p + 2 * j);
+  h.i = j;
+}
+
+static void chaine_depuis(descente& h, const int* p, int n, int sens, int haut) {
+  h.p = p, h.n = n, h.sens = sens, h.i = haut;
+  for (int j = (haut + sens + n) % n; p[2 * j + 1] == p[2 * haut + 1]; j = (j + sens + n) % n)
+    h.i = j;
+  chaine_suivante(h);
+}
+
+// Where a convex polygon of whole points (convexe) meets each line of
+// height y1..y2, the span of its points, as the pixels whose centres lie
+// nearest: for line y1 + k, from bo[k][0], nearest its left side (the
+// inner one of two), to bo[k][1], nearest its right side; bo[-2], bo[-1]
+// and the two after the last, none. signe: the way its points turn, 1
+// clockwise on the screen.
+static void etendues(const int* p, int n, int signe, int y1, int y2, int (*bo)[2]) {
+  int haut = 0;
+  for (int k : {-2, -1, 0, y2 - y1, y2 - y1 + 1, y2 - y1 + 2})
     bo[k][0] = INT32_MAX, bo[k][1] = INT32_MIN;
-  for (int i = 0; i < n; i++) {
-    const int* a = p + 2 * i;
-    const int* b = p + 2 * ((i + 1) % n);
-    if (a[1] > b[1])
-      std::swap(a, b);
-    if (a[1] == b[1]) {  // a flat side: its ends
-      int* c = bo[a[1] - y1];
-      const int g = a[0] < b[0] ? a[0] : b[0], d = a[0] < b[0] ? b[0] : a[0];
-      c[0] = g < c[0] ? g : c[0], c[1] = d > c[1] ? d : c[1];
-      continue;
+  for (int k = 0; k < n; k++) {
+    const int x = p[2 * k], y = p[2 * k + 1];
+    if (y == y1 || y == y2) {  // the top and bottom rows: their points
+      int* c = bo[y - y1];
+      c[0] = x < c[0] ? x : c[0], c[1] = x > c[1] ? x : c[1];
     }
-    const int den = b[1] - a[1], pas = b[0] - a[0];
-    const int pq = static_cast<int>(plancher(pas, den)), pr = pas - pq * den;
-    int q = a[0], r = 0;
-    for (int* c = bo[a[1] - y1]; c <= bo[b[1] - y1]; c += 2) {
-      const int g = q + (2 * r >= den), d = q + (2 * r > den);
-      c[0] = g < c[0] ? g : c[0], c[1] = d > c[1] ? d : c[1];
-      q += pq, r += pr;
-      if (r >= den)
-        r -= den, q++;
-    }
+    haut = y == y1 && p[2 * haut + 1] != y1 ? k : haut;
+  }
+  // Clockwise, the way forward from the top goes down the right side.
+  descente d, g;
+  chaine_depuis(d, p, n, signe, haut);
+  chaine_depuis(g, p, n, -signe, haut);
+  for (int y = y1 + 1; y < y2; y++) {
+    if (g.c.fin < y)  // a side ended at a point on the row above: the next one
+      chaine_suivante(g);
+    if (d.c.fin < y)
+      chaine_suivante(d);
+    descend(g.c);
+    descend(d.c);
+    bo[y - y1][0] = g.c.q + (2 * g.c.r >= g.c.den);
+    bo[y - y1][1] = d.c.q + (2 * d.c.r > d.c.den);
   }
 }
 
@@ -655,14 +704,12 @@ static void etendues(const int* p, int n, int y1, int y2, int (*bo)[2]) {
 // y + 1, which its whole points make where it meets those three lines,
 // and which lie within two pixels of the centres nearest those crossings.
 static bool poly_couvert(int y1, int y2, const int (*bo)[2]) {
-  for (int y = y1 - 1; y <= y2 + 1; y++) {
-    if (y < 0 || y >= ECRAN_H)
-      continue;
-    int a = INT32_MAX, b = INT32_MIN;
-    for (int h = y - 1; h <= y + 1; h++)
-      if (h >= y1 && h <= y2)
-        a = bo[h - y1][0] < a ? bo[h - y1][0] : a, b = bo[h - y1][1] > b ? bo[h - y1][1] : b;
-    if (!rang_couvert(y, a - 2, b + 2))
+  const int ya = y1 - 1 < 0 ? 0 : y1 - 1, yb = y2 + 1 >= ECRAN_H ? ECRAN_H - 1 : y2 + 1;
+  for (int y = ya; y <= yb; y++) {
+    const int k = y - y1;
+    const int a = std::min(std::min(bo[k - 1][0], bo[k][0]), bo[k + 1][0]);
+    const int b = std::max(std::max(bo[k - 1][1], bo[k][1]), bo[k + 1][1]);
+    if (a <= b && !rang_couvert(y, a - 2, b + 2))
       return false;
   }
   return true;
@@ -680,8 +727,9 @@ static void couvre_dedans(int y1, int y2, const int (*bo)[2]) {
     couvre(y, bo[y - y1][0], bo[y - y1][1]);
 }
 
-// Its points wind one way all round, none in line with its neighbours.
-static bool convexe(const int* p, int n) {
+// The way its points turn, 1 clockwise on the screen, -1 the other way,
+// when they all turn the same way, none in line with its neighbours; else 0.
+static int convexe(const int* p, int n) {
   int signe = 0;
   for (int i = 0; i < n; i++) {
     const int* a = p + 2 * i;
@@ -691,10 +739,10 @@ static bool convexe(const int* p, int n) {
                         static_cast<long long>(b[1] - a[1]) * (c[0] - b[0]);
     const int s = z > 0 ? 1 : z < 0 ? -1 : 0;
     if (s == 0 || (signe != 0 && s != signe))
-      return false;
+      return 0;
     signe = s;
   }
-  return true;
+  return signe;
 }
 
 // Marks in cache, besides the entries drawn over exactly, each polygon of
@@ -716,8 +764,17 @@ static void facettes_cachees(unsigned char* cache) {
         couvre_bande(t.v[0], t.v[1], t.v[2], t.v[3]);
       continue;
     }
-    if (t.sorte != T_POLY || t.taille != 0 || t.n < 2)
+    if (t.sorte != T_POLY || t.taille != 0 || t.n < 3)
       continue;
+    // Its box first, a pixel around it, which holds all it may
+    // paint: enough for most of those hidden.
+    bool boite = true;
+    for (int y = t.by1 - 1 < 0 ? 0 : t.by1 - 1; y <= t.by2 + 1 && y < ECRAN_H && boite; y++)
+      boite = rang_couvert(y, t.bx1 - 1, t.bx2 + 1);
+    if (boite) {
+      cache[i] = 2;
+      continue;
+    }
     int y1 = t.v[1], y2 = t.v[1];
     bool pres_tous = true;
     for (int k = 0; k < t.n; k++) {
@@ -725,23 +782,15 @@ static void facettes_cachees(unsigned char* cache) {
       y1 = t.v[2 * k + 1] < y1 ? t.v[2 * k + 1] : y1;
       y2 = t.v[2 * k + 1] > y2 ? t.v[2 * k + 1] : y2;
     }
-    if (!pres_tous)
+    const int signe = pres_tous ? convexe(t.v, t.n) : 0;
+    if (signe == 0)
       continue;
-    // Its box first, a pixel around it: enough for most of those hidden.
-    bool boite = true;
-    for (int y = t.by1 - 1; y <= t.by2 + 1 && boite; y++)
-      boite = y < 0 || y >= ECRAN_H || rang_couvert(y, t.bx1 - 1, t.bx2 + 1);
-    if (boite) {
+    static int lignes[ECRAN_H + 7][2];
+    int (*bo)[2] = lignes + 2;
+    etendues(t.v, t.n, signe, y1, y2, bo);
+    if (poly_couvert(y1, y2, bo))
       cache[i] = 2;
-      continue;
-    }
-    static int bo[ECRAN_H + 3][2];
-    etendues(t.v, t.n, y1, y2, bo);
-    if (poly_couvert(y1, y2, bo)) {
-      cache[i] = 2;
-      continue;
-    }
-    if (t.n >= 3 && convexe(t.v, t.n))
+    else
       couvre_dedans(y1, y2, bo);
   }
 }
