@@ -748,8 +748,15 @@ static int convexe(const int* p, int n) {
 // Marks in cache, besides the entries drawn over exactly, each polygon of
 // four points or fewer hidden whole, going from the last entry back.
 static void facettes_cachees(unsigned char* cache) {
+  // What comes before the first facet hides none.
+  int premier = 0;
+  while (premier < releve_n && (releve[premier].sorte != T_POLY || releve[premier].taille != 0 ||
+                                releve[premier].n < 3 || cache[premier] != 0))
+    premier++;
+  if (premier == releve_n)
+    return;
   std::memset(couverts, 0, sizeof couverts);
-  for (int i = releve_n - 1; i >= 0; i--) {
+  for (int i = releve_n - 1; i >= premier; i--) {
     const element& t = releve[i];
     if (cache[i] != 0)
       continue;
