@@ -709,7 +709,7 @@ static bool poly_couvert(int y1, int y2, const int (*bo)[2]) {
     const int k = y - y1;
     const int a = std::min(std::min(bo[k - 1][0], bo[k][0]), bo[k + 1][0]);
     const int b = std::max(std::max(bo[k - 1][1], bo[k][1]), bo[k + 1][1]);
-    if (a <= b && !rang_couvert(y, a - 2, b + 2))
+    if (a > b || !rang_couvert(y, a - 2, b + 2))  // each of these rows meets it
       return false;
   }
   return true;
