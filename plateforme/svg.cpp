@@ -29,6 +29,9 @@ struct sortie_svg {
   bool faute;                 // no room could be had: the drawing is lost
   int ouvert;                 // the colour of the path open, -1 when none is
   int defaut;                 // the colour the drawing's group gives a path without its own
+  int groupe;                 // the colour of the group open inside it, -1 when none is
+  long long candidat;         // where the last path with its own colour began, -1: none
+  int candidat_c;             // that colour
   long long rx, ry;           // where its last subpath started, in hundredths of a pixel
 };
 }  // namespace
@@ -182,13 +185,56 @@ static void ferme() {
   svg.ouvert = -1;
 }
 
-// The fill attribute of colour c, but for the drawing's own colour.
+// The colour a path without its own takes where the writer is.
+static int herite() { return svg.groupe >= 0 ? svg.groupe : svg.defaut; }
+
+// The fill attribute of colour c, but for the colour it would take anyway.
 static char* remplissage(char* p, int c) {
-  if (c == svg.defaut)
+  if (c == herite())
     return p;
   p = mot(p, " fill=\"");
   p = couleur(p, c);
   return octet(p, '"');
+}
+
+static void ferme_groupe() {
+  if (svg.groupe >= 0)
+    fin(mot(ici(), "</g>\n"));
+  svg.groupe = -1;
+}
+
+// Before a path of lines or squares of colour c: whether it needs its
+// colour. Paths of one colour other than the drawing's, with nothing
+// between them but fills of their own colours, go in a group of it: the
+// first one, written with its colour, is made the group's first.
+static bool avec_couleur(int c) {
+  if (c == svg.groupe)
+    return false;
+  ferme_groupe();
+  if (c == svg.defaut) {
+    svg.candidat = -1;
+    return false;
+  }
+  const size_t o = static_cast<size_t>(svg.candidat), avant = sizeof "<path fill=\"#rrggbb\"" - 1;
+  if (svg.candidat < 0 || svg.candidat_c != c || svg.faute || o + avant > svg.n) {
+    svg.candidat = static_cast<long long>(svg.n);
+    svg.candidat_c = c;
+    return true;
+  }
+  // "<path fill="#rrggbb"" becomes "<g fill="#rrggbb">\n<path".
+  char debut[32];
+  char* q = mot(debut, "<g fill=\"");
+  q = mot(couleur(q, c), "\">\n<path");
+  const size_t apres = static_cast<size_t>(q - debut);
+  de_la_place();
+  if (!svg.faute) {
+    std::memmove(svg.tampon + o + apres, svg.tampon + o + avant, svg.n - o - avant);
+    std::memcpy(svg.tampon + o, debut, apres);
+    svg.n += apres - avant;
+  }
+  svg.groupe = c;
+  svg.candidat = -1;
+  return false;
 }
 
 // A subpath of colour c from (x, y), in hundredths: in the path of
@@ -201,8 +247,12 @@ static char* sous_chemin(int c, long long x, long long y, bool seul) {
     p = centiemes_apres(p, y - svg.ry);
   } else {
     ferme();
+    const bool propre = avec_couleur(c);
     p = mot(ici(), "<path");
-    p = remplissage(p, c);
+    if (propre) {
+      p = mot(p, " fill=\"");
+      p = octet(couleur(p, c), '"');
+    }
     p = mot(p, " d=\"M");
     p = centiemes(p, x);
     p = centiemes_apres(p, y);
@@ -379,6 +429,8 @@ static void poly(const element* t, unsigned caches) {
     pts[2 * i + 1] = t[i / 4].v[2 * (i % 4) + 1];
     loin = loin || !pres(pts[2 * i], pts[2 * i + 1]);
   }
+  if (t->fond == herite())  // it takes the colour it is in: no group may come round it
+    svg.candidat = -1;
   char* p = mot(ici(), "<path");
   p = remplissage(p, t->fond);
   // Four points wind at most once around any point: the rules agree there.
@@ -836,6 +888,8 @@ static bool svg_texte(const vue_image& v) {
   svg.n = 0;
   svg.faute = false;
   svg.ouvert = -1;
+  svg.groupe = -1;
+  svg.candidat = -1;
   if (svg.tampon == nullptr) {
     svg.tampon = static_cast<char*>(std::malloc(TAMPON_DEBUT));
     if (svg.tampon == nullptr)
@@ -892,6 +946,7 @@ static bool svg_texte(const vue_image& v) {
   ferme();
   if (releve_raster)
     raster(v);
+  ferme_groupe();
   fin(partie ? mot(ici(), "</g>\n</g>\n</svg>\n") : mot(ici(), "</g>\n</svg>\n"));
   return !svg.faute;
 }
