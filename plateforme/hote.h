@@ -76,8 +76,9 @@ void papier_rvb(int i, unsigned char rgb[3]);
 int png_vue_ecrit(const char* fichier, int echelle, const vue_image& v);
 int png_vue_cree(const char* fichier, int echelle, const vue_image& v);
 // What v shows as an SVG drawing (svg.cpp): the shapes of the vector record
-// in the screen's coordinates, in the order drawn, with the pixels of the
-// areas the record left to the framebuffer over them. 0, or -1 when the file
+// in the screen's coordinates, in the order drawn (but the facets that later
+// shapes paint over whole), with the pixels of the areas the record left to
+// the framebuffer over them. 0, or -1 when the file
 // cannot be written (or v is no rectangle of the screen).
 int svg_ecrit(const char* fichier, const vue_image& v);
 // The same into a file that does not exist yet: PNG_EXISTE when it does.

@@ -142,19 +142,24 @@ static uint32_t hache(const int k[6]) {
 }
 
 // An open table from a key to the latest entry with it, index + 1.
-static const int TABLE = 2 * RELEVE_MAX;
+static const int TABLE = 2 * RELEVE_MAX;  // a power of 2
 static int table[TABLE];
 static unsigned char vu[RELEVE_MAX]; // drawn again later: dropped
 
 int releve_caches(unsigned char* cache) {
-  std::memset(table, 0, sizeof table);
+  // Twice the entries at least, a power of 2: what a drawing of a few
+  // shapes clears and walks stays small.
+  uint32_t places = 64;
+  while (places < static_cast<uint32_t>(TABLE) && places < 2u * static_cast<uint32_t>(releve_n))
+    places *= 2;
+  std::memset(table, 0, sizeof table[0] * places);
   std::memset(cache, 0, static_cast<size_t>(releve_n));
   int n = 0;
   for (int i = releve_n - 1; i >= 0; i--) {
     int k[6];
     if (releve[i].sorte == T_SUITE || releve[i].sorte == T_MORT || !clef(releve[i], k))
       continue;
-    for (uint32_t h = hache(k) % TABLE;; h = (h + 1) % TABLE) {
+    for (uint32_t h = hache(k) & (places - 1);; h = (h + 1) & (places - 1)) {
       if (table[h] == 0) {
         table[h] = i + 1;
         break;

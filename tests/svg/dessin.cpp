@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -82,6 +84,49 @@ TEST_F(Dessin, PolygonesRemplis) {
     faux += a.differents;
   }
   EXPECT_LE(faux, 30);
+}
+
+// A facet that later ones paint over whole is left out of the drawing;
+// one that shows, were it by its outline alone, stays. Each case fills a
+// quadrilateral in colour 9 outlined in 10, then others in colour 3
+// outlined in 4; the drawing agrees with the screen either way (a corner
+// pixel may go the other way, as for any polygon).
+TEST_F(Dessin, FacettesCachees) {
+  struct cas {
+    const char* quoi;
+    std::vector<std::vector<int>> apres;  // the quadrilaterals drawn after it
+    bool reste;
+  } const table[] = {
+      {"under a larger one", {{90, 90, 130, 92, 128, 131, 88, 129}}, false},
+      {"under two that share a side",
+       {{90, 90, 110, 90, 110, 130, 90, 130}, {110, 90, 130, 90, 130, 130, 110, 130}}, false},
+      {"its corner past the larger one", {{90, 90, 130, 92, 128, 131, 110, 129}}, true},
+      {"its left side past the larger one", {{101, 90, 130, 90, 130, 131, 101, 131}}, true},
+      {"beside one that shares its side", {{120, 100, 140, 100, 140, 120, 120, 120}}, true},
+      {"nothing after it", {}, true},
+  };
+  char neuf[8];
+  unsigned char c[3];
+  couleur_rvb(9, c);
+  snprintf(neuf, sizeof neuf, "#%02x%02x%02x", c[0], c[1], c[2]);
+  int k = 0;
+  for (const cas& e : table) {
+    cleardevice();
+    const int p[8] = {100, 100, 120, 100, 120, 120, 100, 118};
+    setfillstyle(SOLID_FILL, 9);
+    setcolor(10);
+    fillpoly(4, p);
+    setfillstyle(SOLID_FILL, 3);
+    setcolor(4);
+    for (const std::vector<int>& q : e.apres)
+      fillpoly(4, q.data());
+    const std::string nom = "cachee" + std::to_string(k++);
+    const accord a = ecrit(nom);
+    EXPECT_EQ(a.sans_voisin_png + a.sans_voisin_svg, 0) << e.quoi;
+    EXPECT_LE(a.differents, 4) << e.quoi;
+    const std::string svg = lit_fichier(dossier + "/" + nom + ".svg");
+    EXPECT_EQ(svg.find(neuf) != std::string::npos, e.reste) << e.quoi;
+  }
 }
 
 // The paper colours, whole: white where the screen is black, the program's
