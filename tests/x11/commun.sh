@@ -33,3 +33,15 @@ demarre_x() {
   DISPLAY=:$(cat "$dossier/affichage")
   export DISPLAY
 }
+
+# $volutra started in the folder $1 (made here), its window in $fenetre and
+# its place in X, Y, WIDTH, HEIGHT; its pid in $pid.
+demarre_volutra() {
+  mkdir -p "$1"
+  # X's libraries keep allocations to the end of the process: not ours to free.
+  ASAN_OPTIONS=detect_leaks=0 "$volutra" -C "$1" > "$dossier/volutra.log" 2>&1 &
+  pid=$!
+  fenetre=$(timeout 20 xdotool search --sync --name '^VOLUTRA 1\.4$' | head -n 1)
+  [ -n "$fenetre" ] || echoue "no window"
+  eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+}

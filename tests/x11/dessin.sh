@@ -17,11 +17,7 @@ for s in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
   nom=$(date -d "@$((maintenant + s))" +volutra-%Y%m%d-%H%M%S)
   echo garde > "$travail/$nom.svg"
 done
-ASAN_OPTIONS=detect_leaks=0 "$volutra" -C "$travail" > "$dossier/volutra.log" 2>&1 &
-pid=$!
-fenetre=$(timeout 20 xdotool search --sync --name '^VOLUTRA 1\.4$' | head -n 1)
-[ -n "$fenetre" ] || echoue "no window"
-eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+demarre_volutra "$travail"
 # A curve: x(t) = T, y(t) = SIN(T)*3, TRACER; the pointer then rests on the panel.
 clique() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
 clique 315 410

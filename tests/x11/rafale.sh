@@ -11,12 +11,7 @@ set -e
 volutra=$1
 . "$(dirname "$0")/commun.sh"
 demarre_x 800x600
-mkdir "$dossier/travail"
-ASAN_OPTIONS=detect_leaks=0 "$volutra" -C "$dossier/travail" > "$dossier/volutra.log" 2>&1 &
-pid=$!
-fenetre=$(timeout 20 xdotool search --sync --name '^VOLUTRA 1\.4$' | head -n 1)
-[ -n "$fenetre" ] || echoue "no window"
-eval "$(xdotool getwindowgeometry --shell "$fenetre")"
+demarre_volutra "$dossier/travail"
 clique() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.5; }
 entre() { clique "$1" "$2"; xdotool type "$3"; xdotool key Return; sleep 0.3; }
 entre 570 215 0

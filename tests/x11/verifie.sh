@@ -9,12 +9,7 @@ set -e
 volutra=$1
 . "$(dirname "$0")/commun.sh"
 demarre_x 1280x1024
-mkdir "$dossier/travail"
-# X's libraries keep allocations to the end of the process: not ours to free.
-ASAN_OPTIONS=detect_leaks=0 "$volutra" -C "$dossier/travail" > "$dossier/volutra.log" 2>&1 &
-pid=$!
-fenetre=$(timeout 20 xdotool search --sync --name '^VOLUTRA 1\.4$' | head -n 1)
-[ -n "$fenetre" ] || echoue "no window"
+demarre_volutra "$dossier/travail"
 
 indices=$(xprop -id "$fenetre" WM_NORMAL_HINTS)
 echo "$indices" | grep -q "minimum size: 640 by 480" || echoue "size hints: $indices"
