@@ -7,6 +7,7 @@
 #include <climits> // INT_MAX
 #include <cstring> // memcmp, strlen
 
+#include "plateforme/hote.h"    // releve_tenu
 #include "plateforme/interne.h"
 
 // Written by outils/gen_polices.cpp into the build folder (the bitmap font: interne.h).
@@ -97,7 +98,8 @@ static void texte_8x8(int x, int y, const unsigned char* s, size_t n, int c) {
     long long xi = x0 + cote * static_cast<long long>(i);
     if (xi < ECRAN_L && xi + cote > 0) {
       // One entry of the record for the cell, none for its pixels.
-      releve_glyphe(static_cast<int>(xi), static_cast<int>(y0), taille, s[i], c);
+      if (releve_tenu)
+        releve_glyphe(static_cast<int>(xi), static_cast<int>(y0), taille, s[i], c);
       releve_muet++;
       glyphe_8x8(s[i], xi, y0, c);
       releve_muet--;

@@ -126,6 +126,11 @@ void hote_debut(int argc, char** argv) {
   if (options.dossier != nullptr && chdir(options.dossier) != 0)
     echoue("volutra-script: cannot work in %s: %s", options.dossier, strerror(errno));
   prend_script();
+  // The vector record serves an svg command alone: a run without one skips
+  // its cost, a page of memory every 85 lines drawn.
+  releve_tenu = 0;
+  for (const commande& c : le_script.commandes)
+    releve_tenu |= c.sorte == CMD_SVG;
   horaire_debut(rejeu, le_script, options.tenue, PLAFOND, ecran_dessins);
 }
 
