@@ -160,16 +160,19 @@ static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
   }
   const long pas_majeur = x_majeur ? 1 : ECRAN_L;
   const long pas_mineur = x_majeur ? (y2 >= y1 ? ECRAN_L : -ECRAN_L) : (x2 >= x1 ? 1 : -1);
-  int r = l;
+  const long pas_deux = pas_majeur + pas_mineur;
+  // r less 2l: the minor coordinate moves when it is no longer negative.
+  int r = -l;
   const int deux_l = 2 * l, deux_m = 2 * m;
-  for (int i = 0; i <= l; i++) {
+  for (int i = l; i >= 0; i--) {
     VERIFIE(k >= 0 && k < static_cast<long>(ECRAN_L) * ECRAN_H);
     p[k] = v;
-    r += deux_m;
-    // Without a branch: its outcome follows no pattern.
-    const int saut = -static_cast<int>(r >= deux_l);
-    r -= saut & deux_l;
-    k += pas_majeur + (saut & pas_mineur);
+    // A mask, not a branch: the outcome follows no pattern. reste is -1
+    // while the minor coordinate stays, 0 when it moves.
+    const int t = r + deux_m;
+    const long reste = t >> 31;
+    r = t - (static_cast<int>(~reste) & deux_l);
+    k += pas_deux - (reste & pas_mineur);
   }
 }
 
