@@ -164,15 +164,16 @@ static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
   // r less 2l: the minor coordinate moves when it is no longer negative.
   int r = -l;
   const int deux_l = 2 * l, deux_m = 2 * m;
+  const long moins_mineur = -pas_mineur;
   for (int i = l; i >= 0; i--) {
     VERIFIE(k >= 0 && k < static_cast<long>(ECRAN_L) * ECRAN_H);
     p[k] = v;
     // A mask, not a branch: the outcome follows no pattern. reste is -1
     // while the minor coordinate stays, 0 when it moves.
     const int t = r + deux_m;
-    const long reste = t >> 31;
-    r = t - (static_cast<int>(~reste) & deux_l);
-    k += pas_deux - (reste & pas_mineur);
+    const int reste = t >> 31;
+    r = t - deux_l + (reste & deux_l);
+    k += pas_deux + (reste & moins_mineur);
   }
 }
 
