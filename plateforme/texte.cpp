@@ -86,9 +86,10 @@ static void glyphe_8x8(unsigned char octet, long long x, long long y, int c) {
       const unsigned bits = police_8x8[octet][r];
       unsigned char* rang = &ecran[y + r][x];
       for (int k = 0; k < 8; k++)
-        if ((bits & (0x80u >> k)) != 0)
+        if ((bits & (0x80u >> k)) != 0) {
           rang[k] = v;
-      n += static_cast<unsigned long>(__builtin_popcount(bits));
+          n++;
+        }
     }
     ecran_dessins += n;
     return;
