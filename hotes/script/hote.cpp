@@ -59,6 +59,9 @@ static char* lit_tout(const char* chemin, size_t* n) {
   FILE* f = entree ? stdin : fopen(chemin, "rb");
   if (f == nullptr)
     echoue("volutra-script: cannot open %s: %s", chemin, strerror(errno));
+  // Read straight into the block: a buffer of the stream's own would be one
+  // more page to touch.
+  setvbuf(f, nullptr, _IONBF, 0);
   size_t place = 1u << 16;
   struct stat st;
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
