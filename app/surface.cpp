@@ -319,9 +319,7 @@ static int remplit_rangee(int i, int count) {
 
 // The grid, u outer and t inner, and after each row the facets it closes:
 // returns their number. The parameters of each row and column are computed
-// once; the window and the box are final. A row is evaluated whole, then
-// projected: the projection's long divisions of one point then run beside
-// those of the next, not each between two runs of the formulas.
+// once; the window and the box are final.
 static int evalue_grille() {
   VERIFIE(nbr >= 1 && nbr <= nbr_max && nbr_max * nbr_max <= NB_FACETTES);
   float t[nbr_max + 1];
@@ -330,19 +328,18 @@ static int evalue_grille() {
   int count = 0;
   for (int i = 0; i <= nbr; i++) {
     float u = u_de(i);
-    float v[nbr_max + 1][3];
     for (int j = 0; j <= nbr; j++) {
+      sommet& s = grille[i][j];
       init_erreur();
       setvar('t', t[j]);
       setvar('u', u);
-      v[j][0] = calcul(fx);
-      v[j][1] = calcul(fy);
-      v[j][2] = calcul(fz);
-      grille[i][j].faute = eval_erreur != 0;
+      float vx = calcul(fx);
+      float vy = calcul(fy);
+      float vz = calcul(fz);
+      s.faute = eval_erreur != 0;
+      if (!s.faute)
+        projette(s, sommes[i % 2][j], vx, vy, vz);
     }
-    for (int j = 0; j <= nbr; j++)
-      if (!grille[i][j].faute)
-        projette(grille[i][j], sommes[i % 2][j], v[j][0], v[j][1], v[j][2]);
     if (i >= 1)
       count = remplit_rangee(i, count);
   }
