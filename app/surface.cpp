@@ -238,10 +238,10 @@ namespace {
 // One grid point, evaluated and projected once per drawing. Evaluation and
 // projection are deterministic and the window and box stay put while a
 // surface is drawn, so the facets that share it draw as if each computed its
-// corner again. Its raw values are projected at once and not kept: the grid
-// is the drawing's largest table, and each of its pages costs a fault.
+// corner again. Its raw values are projected at once and not kept, nor its
+// depth sum once the keys of its facets are taken: the grid is the drawing's
+// largest table, and each of its pages costs a fault.
 struct sommet {
-  float somme;           // depth sum in single precision, as the key takes it
   short ex, ey;          // pixel, clamped as serre does
   unsigned char teinte;  // shade of the facets whose near corner it is
   unsigned char faute;   // an evaluation failed there
@@ -250,6 +250,9 @@ struct sommet {
 } // namespace
 
 static sommet grille[nbr_max + 1][nbr_max + 1];
+// The depth sums of the grid's last two rows (row i in sommes[i % 2]), in
+// single precision, as the keys take them.
+static float sommes[2][nbr_max + 1];
 
 // A facet partly outside the window is squashed against the window's
 // rectangle widened by two pixels.
@@ -266,41 +269,17 @@ static int teinte_bornee(long c) { return c < 5 ? 5 : c > 15 ? 15 : static_cast<
 
 // Pixel, depth sum and shade of a grid point with the values vx, vy, vz. The
 // shade is taken from the sum before it is rounded to single precision.
-static void projette(sommet& s, float vx, float vy, float vz) {
+static void projette(sommet& s, float& somme_s, float vx, float vy, float vz) {
   const float n[3] = {normalise(vx, xmin, xmax), normalise(vy, ymin, ymax),
                       normalise(vz, zmin, zmax)};
   auto somme = [=](auto en) { return en(n[0]) + n[1] + n[2]; };
-  s.somme = vers_float(somme);
+  somme_s = vers_float(somme);
   s.teinte = static_cast<unsigned char>(
       teinte_bornee(vers_entier([=](auto en) { return somme(en) * 3.33 + 5.0f; }, 0, 32767)));
   int p[2] = {xecran(vx, vy), yecran(vx, vy, vz)};
   serre(p);
   s.ex = static_cast<short>(p[0]);
   s.ey = static_cast<short>(p[1]);
-}
-
-// The parameters of each row and column are computed once; the window and
-// the box are final.
-static void evalue_grille() {
-  float t[nbr_max + 1];
-  for (int j = 0; j <= nbr; j++)
-    t[j] = t_de(j);
-  for (int i = 0; i <= nbr; i++) {
-    float u = u_de(i);
-    for (int j = 0; j <= nbr; j++) {
-      sommet& s = grille[i][j];
-      init_erreur();
-      setvar('t', t[j]);
-      setvar('u', u);
-      float vx = calcul(fx);
-      float vy = calcul(fy);
-      float vz = calcul(fz);
-      s.faute = eval_erreur != 0;
-      if (!s.faute)
-        projette(s, vx, vy, vz);
-    }
-  }
-  init_erreur();
 }
 
 // The grid points of facet (i, j), in the order of its outline.
@@ -318,23 +297,53 @@ static unsigned short cle(const float s[4]) {
       [=](auto en) { return (en(s[0]) + s[1] + s[2] + s[3]) * 65500 / 12; }, 0, 65535));
 }
 
-// The facets whose corners all have a value, u outer and t inner; an entry
-// past the last one may hold the indices of a facet left out.
-static int remplit_table() {
+// The facets of row i (1..nbr) whose corners all have a value, t in turn,
+// from entry count on; returns the count after them. An entry past the last
+// one may hold the indices of a facet left out.
+static int remplit_rangee(int i, int count) {
+  const float* bas = sommes[i % 2];
+  const float* haut = sommes[(i - 1) % 2];
+  for (int j = 1; j <= nbr; j++) {
+    tab[count].i = static_cast<unsigned char>(i);
+    tab[count].j = static_cast<unsigned char>(j);
+    const sommet* c[4];
+    quatre_coins(i, j, c);
+    if (c[0]->faute || c[1]->faute || c[2]->faute || c[3]->faute)
+      continue;
+    const float s[4] = {bas[j], haut[j], haut[j - 1], bas[j - 1]};
+    tab[count].x = cle(s);
+    count++;
+  }
+  return count;
+}
+
+// The grid, u outer and t inner, and after each row the facets it closes:
+// returns their number. The parameters of each row and column are computed
+// once; the window and the box are final.
+static int evalue_grille() {
   VERIFIE(nbr >= 1 && nbr <= nbr_max && nbr_max * nbr_max <= NB_FACETTES);
+  float t[nbr_max + 1];
+  for (int j = 0; j <= nbr; j++)
+    t[j] = t_de(j);
   int count = 0;
-  for (int i = 1; i <= nbr; i++)
-    for (int j = 1; j <= nbr; j++) {
-      tab[count].i = static_cast<unsigned char>(i);
-      tab[count].j = static_cast<unsigned char>(j);
-      const sommet* c[4];
-      quatre_coins(i, j, c);
-      if (c[0]->faute || c[1]->faute || c[2]->faute || c[3]->faute)
-        continue;
-      const float s[4] = {c[0]->somme, c[1]->somme, c[2]->somme, c[3]->somme};
-      tab[count].x = cle(s);
-      count++;
+  for (int i = 0; i <= nbr; i++) {
+    float u = u_de(i);
+    for (int j = 0; j <= nbr; j++) {
+      sommet& s = grille[i][j];
+      init_erreur();
+      setvar('t', t[j]);
+      setvar('u', u);
+      float vx = calcul(fx);
+      float vy = calcul(fy);
+      float vz = calcul(fz);
+      s.faute = eval_erreur != 0;
+      if (!s.faute)
+        projette(s, sommes[i % 2][j], vx, vy, vz);
     }
+    if (i >= 1)
+      count = remplit_rangee(i, count);
+  }
+  init_erreur();
   return count;
 }
 
@@ -413,8 +422,7 @@ void dessine_facettes(const char* fx_texte, const char* fy_texte, const char* fz
   if (bt[B_ORTHO].etat != 0)
     orthonorme(0);
   verif();
-  evalue_grille();
-  int count = remplit_table();
+  int count = evalue_grille();
   if (dessin != FIL_DE_FER && count >= 2)
     sort(0, static_cast<unsigned>(count - 1));
   etiquette(B_QUITTER, "Annuler");

@@ -2,7 +2,8 @@
 // points to pixels and the clipped drawing primitives in world coordinates.
 #include "lbfonct/lbfonct.h"
 
-#include <cmath> // isfinite
+#include <cmath>   // isfinite
+#include <cstring> // memcmp
 
 #include "app/etat.h"
 #include "fenetre/fenetre.h"
@@ -109,6 +110,21 @@ static void ramene_y(float& ax, float& ay, float pente) {
   }
 }
 
+namespace {
+// A line's far end and all its pixel was computed from, compared bit for bit
+// with the next line's near end: a curve's step starts where the one before
+// ended, and its pixel is then not computed again.
+struct bout {
+  float x, y;                   // the end, after clipping
+  float fx1, fx2, fy1, fy2;     // the window
+  zone r;                       // the plot rectangle
+};
+}  // namespace
+
+static bout dernier_bout;       // the last line's far end
+static int dernier_pixel[2];    // its pixel
+static bool dernier_fait;       // a line was drawn
+
 // A line with both ends outside the window is not drawn, even where it
 // crosses the window. An end inside stays where it is, so that the slope,
 // a division, is needed only when one end lies outside: a curve's steps
@@ -128,7 +144,21 @@ void ligne(float x1, float y1, float x2, float y2) {
     ramene_y(x1, y1, pente);
     ramene_y(x2, y2, pente);
   }
-  int c1 = pixel_x(x1), r1 = pixel_y(y1), c2 = pixel_x(x2), r2 = pixel_y(y2);
+  const zone r = zone_trace();
+  const bout pres = {x1, y1, fen_x1, fen_x2, fen_y1, fen_y2, r};
+  int c1, r1;
+  if (dernier_fait && std::memcmp(&pres, &dernier_bout, sizeof pres) == 0) {
+    c1 = dernier_pixel[0];
+    r1 = dernier_pixel[1];
+  } else {
+    c1 = pixel_x(x1);
+    r1 = pixel_y(y1);
+  }
+  const int c2 = pixel_x(x2), r2 = pixel_y(y2);
+  dernier_bout = {x2, y2, fen_x1, fen_x2, fen_y1, fen_y2, r};
+  dernier_pixel[0] = c2;
+  dernier_pixel[1] = r2;
+  dernier_fait = true;
   cache_souris();
   line(c1, r1, c2, r2);
   montre_souris();

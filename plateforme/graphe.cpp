@@ -13,6 +13,7 @@
 
 unsigned char ecran[ECRAN_H][ECRAN_L];
 unsigned long ecran_dessins;
+int releve_tenu = 1;
 
 // ---------------------------------------------------------------------------
 // Device state
@@ -159,16 +160,20 @@ static void marche_dedans(int x1, int y1, int x2, int y2, int c) {
   }
   const long pas_majeur = x_majeur ? 1 : ECRAN_L;
   const long pas_mineur = x_majeur ? (y2 >= y1 ? ECRAN_L : -ECRAN_L) : (x2 >= x1 ? 1 : -1);
-  int r = l;
+  const long pas_deux = pas_majeur + pas_mineur;
+  // r less 2l: the minor coordinate moves when it is no longer negative.
+  int r = -l;
   const int deux_l = 2 * l, deux_m = 2 * m;
-  for (int i = 0; i <= l; i++) {
+  const long moins_mineur = -pas_mineur;
+  for (int i = l; i >= 0; i--) {
     VERIFIE(k >= 0 && k < static_cast<long>(ECRAN_L) * ECRAN_H);
     p[k] = v;
-    r += deux_m;
-    // Without a branch: its outcome follows no pattern.
-    const int saut = -static_cast<int>(r >= deux_l);
-    r -= saut & deux_l;
-    k += pas_majeur + (saut & pas_mineur);
+    // A mask, not a branch: the outcome follows no pattern. reste is -1
+    // while the minor coordinate stays, 0 when it moves.
+    const int t = r + deux_m;
+    const int reste = t >> 31;
+    r = t - deux_l + (reste & deux_l);
+    k += pas_deux + (reste & moins_mineur);
   }
 }
 
@@ -456,21 +461,25 @@ void graphe_remet() {
   motif = SOLID_FILL;
   remplissage = 15;
   pos_x = pos_y = 0;
+  releve_tenu = 1;
 }
 
 // ---------------------------------------------------------------------------
 // Drawing operations, each also appended to the vector record (releve.cpp)
+// while it is kept
 // ---------------------------------------------------------------------------
 
 void putpixel(int x, int y, int c) {
   pose(x, y, c & 15);
-  releve_point(x, y, c & 15);
+  if (releve_tenu)
+    releve_point(x, y, c & 15);
   ecran_dessins++;
 }
 
 void line(int x1, int y1, int x2, int y2) {
   trace(x1, y1, x2, y2, couleur);
-  releve_ligne(x1, y1, x2, y2, couleur);
+  if (releve_tenu)
+    releve_ligne(x1, y1, x2, y2, couleur);
   ecran_dessins++;
 }
 
@@ -479,10 +488,12 @@ void rectangle(int x1, int y1, int x2, int y2) {
   trace(x2, y1, x2, y2, couleur);
   trace(x2, y2, x1, y2, couleur);
   trace(x1, y2, x1, y1, couleur);
-  releve_ligne(x1, y1, x2, y1, couleur);
-  releve_ligne(x2, y1, x2, y2, couleur);
-  releve_ligne(x2, y2, x1, y2, couleur);
-  releve_ligne(x1, y2, x1, y1, couleur);
+  if (releve_tenu) {
+    releve_ligne(x1, y1, x2, y1, couleur);
+    releve_ligne(x2, y1, x2, y2, couleur);
+    releve_ligne(x2, y2, x1, y2, couleur);
+    releve_ligne(x1, y2, x1, y1, couleur);
+  }
   ecran_dessins++;
 }
 
@@ -496,7 +507,8 @@ void bar(int x1, int y1, int x2, int y2) {
   int c = motif == 0 ? 0 : remplissage;
   for (int y = ya; y <= yb && xa <= xb; y++)
     std::memset(&ecran[y][xa], c, static_cast<size_t>(xb - xa + 1));
-  releve_barre(xa, ya, xb, yb, c);
+  if (releve_tenu)
+    releve_barre(xa, ya, xb, yb, c);
   ecran_dessins++;
 }
 
@@ -515,7 +527,8 @@ void linerel(int dx, int dy) {
   int x0 = pos_x, y0 = pos_y;
   moverel(dx, dy);
   trace(x0, y0, pos_x, pos_y, couleur);
-  releve_ligne(x0, y0, pos_x, pos_y, couleur);
+  if (releve_tenu)
+    releve_ligne(x0, y0, pos_x, pos_y, couleur);
   ecran_dessins++;
 }
 
@@ -527,7 +540,8 @@ int gety() { return pos_y; }
 void drawpoly(int n, const int* pts) {
   for (int i = 0; pts != nullptr && i + 1 < n; i++) {
     trace(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], couleur);
-    releve_ligne(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], couleur);
+    if (releve_tenu)
+      releve_ligne(pts[2 * i], pts[2 * i + 1], pts[2 * i + 2], pts[2 * i + 3], couleur);
   }
   ecran_dessins++;
 }
@@ -541,12 +555,13 @@ void fillpoly(int n, const int* pts) {
     return;
   if (n <= POLY_MAX) {
     remplit(n, pts, motif == 0 ? 0 : remplissage);
-    releve_poly(n, pts, motif == 0 ? 0 : remplissage, couleur);
+    if (releve_tenu)
+      releve_poly(n, pts, motif == 0 ? 0 : remplissage, couleur);
   }
   for (int i = 0; i < n; i++) {
     int j = (i + 1) % n;
     trace(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], couleur);
-    if (n > POLY_MAX)
+    if (n > POLY_MAX && releve_tenu)
       releve_ligne(pts[2 * i], pts[2 * i + 1], pts[2 * j], pts[2 * j + 1], couleur);
   }
 }

@@ -36,6 +36,8 @@ extern unsigned long ecran_dessins;           // count of pixel-writing calls
 extern unsigned long sondes;                  // count of polls so far
 extern unsigned long clavier_lus;             // count of key codes the program has read
 extern int au_travail;                        // 1 while the program works, 0 while it waits
+extern int releve_tenu;                       // 1: the vector record follows the drawing;
+                                              // 0 for a run that will write no SVG
 
 // The colour palette index i shows now, components 0..63.
 void couleur_index(int i, unsigned char rgb[3]);

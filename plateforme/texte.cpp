@@ -1,12 +1,14 @@
 // Text on the graphics device: the 8 x 8 bitmap font and the stroked simplex
 // font, both compiled in from data converted at build time, their placement
 // by justification, and the records by which the ten stroked fonts register.
-// Glyphs are drawn through putpixel and line only, in the current colour.
+// Bitmap glyphs go straight into the screen, stroked ones through line, in
+// the current colour.
 #include "plateforme/plateforme.h"
 
 #include <climits> // INT_MAX
 #include <cstring> // memcmp, strlen
 
+#include "plateforme/hote.h"    // ecran, ecran_dessins, releve_tenu
 #include "plateforme/interne.h"
 
 // Written by outils/gen_polices.cpp into the build folder (the bitmap font: interne.h).
@@ -56,12 +58,6 @@ static long long plancher(long long a, long long b) {
   return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
-// Only pixels of the screen reach putpixel, whatever the text's position.
-static void point(long long x, long long y, int c) {
-  if (x >= 0 && x < ECRAN_L && y >= 0 && y < ECRAN_H)
-    putpixel(static_cast<int>(x), static_cast<int>(y), c);
-}
-
 // ---------------------------------------------------------------------------
 // Bitmap font: cells of 8 x 8 pixels, each magnified taille times
 // ---------------------------------------------------------------------------
@@ -78,13 +74,45 @@ static long long place_v(long long y, long long h) {
   return just_v == TOP_TEXT ? y : just_v == CENTER_TEXT ? y - h / 2 : y - h + 1;
 }
 
+// The cell's pixels go straight into the screen, as putpixel would put them
+// one by one (the record holds the cell as one entry), each counted as a
+// drawing: a label of the panel is some hundred pixels.
 static void glyphe_8x8(unsigned char octet, long long x, long long y, int c) {
-  for (int r = 0; r < 8; r++)
-    for (int k = 0; k < 8; k++)
-      if ((police_8x8[octet][r] & (0x80 >> k)) != 0)
-        for (int dy = 0; dy < taille; dy++)
-          for (int dx = 0; dx < taille; dx++)
-            point(x + k * taille + dx, y + r * taille + dy, c);
+  const unsigned char v = static_cast<unsigned char>(c & 15);
+  unsigned long n = 0;
+  // The common cell, at size 1 wholly on the screen: each row's bits in turn.
+  if (taille == 1 && x >= 0 && x <= ECRAN_L - 8 && y >= 0 && y <= ECRAN_H - 8) {
+    for (int r = 0; r < 8; r++) {
+      const unsigned bits = police_8x8[octet][r];
+      unsigned char* rang = &ecran[y + r][x];
+      for (int k = 0; k < 8; k++)
+        if ((bits & (0x80u >> k)) != 0) {
+          rang[k] = v;
+          n++;
+        }
+    }
+    ecran_dessins += n;
+    return;
+  }
+  for (int r = 0; r < 8; r++) {
+    const unsigned bits = police_8x8[octet][r];
+    for (int dy = 0; bits != 0 && dy < taille; dy++) {
+      const long long yy = y + r * taille + dy;
+      if (yy < 0 || yy >= ECRAN_H)
+        continue;
+      unsigned char* rang = ecran[yy];
+      for (int k = 0; k < 8; k++)
+        if ((bits & (0x80u >> k)) != 0)
+          for (int dx = 0; dx < taille; dx++) {
+            const long long xx = x + k * taille + dx;
+            if (xx >= 0 && xx < ECRAN_L) {
+              rang[xx] = v;
+              n++;
+            }
+          }
+    }
+  }
+  ecran_dessins += n;
 }
 
 // Cells wholly off the screen are passed over.
@@ -97,10 +125,9 @@ static void texte_8x8(int x, int y, const unsigned char* s, size_t n, int c) {
     long long xi = x0 + cote * static_cast<long long>(i);
     if (xi < ECRAN_L && xi + cote > 0) {
       // One entry of the record for the cell, none for its pixels.
-      releve_glyphe(static_cast<int>(xi), static_cast<int>(y0), taille, s[i], c);
-      releve_muet++;
+      if (releve_tenu)
+        releve_glyphe(static_cast<int>(xi), static_cast<int>(y0), taille, s[i], c);
       glyphe_8x8(s[i], xi, y0, c);
-      releve_muet--;
     }
   }
 }

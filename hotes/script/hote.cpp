@@ -59,6 +59,9 @@ static char* lit_tout(const char* chemin, size_t* n) {
   FILE* f = entree ? stdin : fopen(chemin, "rb");
   if (f == nullptr)
     echoue("volutra-script: cannot open %s: %s", chemin, strerror(errno));
+  // Read straight into the block: a buffer of the stream's own would be one
+  // more page to touch.
+  setvbuf(f, nullptr, _IONBF, 0);
   size_t place = 1u << 16;
   struct stat st;
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -126,6 +129,11 @@ void hote_debut(int argc, char** argv) {
   if (options.dossier != nullptr && chdir(options.dossier) != 0)
     echoue("volutra-script: cannot work in %s: %s", options.dossier, strerror(errno));
   prend_script();
+  // The vector record serves an svg command alone: a run without one skips
+  // its cost, a page of memory every 85 lines drawn.
+  releve_tenu = 0;
+  for (const commande& c : le_script.commandes)
+    releve_tenu |= c.sorte == CMD_SVG;
   horaire_debut(rejeu, le_script, options.tenue, PLAFOND, ecran_dessins);
 }
 

@@ -418,6 +418,11 @@ int script_arguments(int argc, char** argv, options_script& o) {
 // Timing
 // ---------------------------------------------------------------------------
 
+// The wait before command i, or before the end.
+static long attente_de(const script& s, size_t i) {
+  return i < s.commandes.size() ? s.commandes[i].attente : s.attente_fin;
+}
+
 void horaire_debut(horaire& h, const script& s, unsigned long long tenue,
                    unsigned long long plafond, unsigned long dessins) {
   h = horaire();
@@ -425,6 +430,7 @@ void horaire_debut(horaire& h, const script& s, unsigned long long tenue,
   h.tenue = tenue;
   h.plafond = plafond;
   h.dessins = dessins;
+  h.attente = attente_de(s, 0);
 }
 
 // Drawing or a key read between the poll before and this one breaks the
@@ -442,21 +448,21 @@ void horaire_sonde(horaire& h, unsigned long dessins, unsigned long lus, int tra
 
 // A `wait` is exact; otherwise H polls since the command before, all of them
 // still, or the ceiling.
+// Called at every poll, most often to find nothing due: the wait of the
+// next command is at hand in h.
 long horaire_prend(horaire& h) {
   if (h.fini || h.s == nullptr)
     return -1;
-  size_t n = h.s->commandes.size();
-  long attente = h.suivant < n ? h.s->commandes[h.suivant].attente : h.s->attente_fin;
-  int du = attente >= 0 ? h.depuis >= static_cast<unsigned long long>(attente)
-                        : (h.depuis >= h.tenue && h.calme >= h.tenue) || h.depuis >= h.plafond;
+  int du = h.attente >= 0 ? h.depuis >= static_cast<unsigned long long>(h.attente)
+                          : (h.depuis >= h.tenue && h.calme >= h.tenue) || h.depuis >= h.plafond;
   if (!du)
     return -1;
   h.depuis = 0;
   long i = static_cast<long>(h.suivant);
-  if (h.suivant == n)
+  if (h.suivant == h.s->commandes.size())
     h.fini = 1;
   else
-    h.suivant++;
+    h.attente = attente_de(*h.s, ++h.suivant);
   return i;
 }
 

@@ -68,6 +68,7 @@ struct horaire {
   unsigned long long tenue = TENUE;      // H
   unsigned long long plafond = PLAFOND;  // the stillness is not awaited longer
   size_t suivant = 0;                    // next command; commandes.size() is the end
+  long attente = -1;                     // that command's attente, or the script's attente_fin
   unsigned long long depuis = 0;         // polls since the command before (or the start)
   unsigned long long calme = 0;          // polls in a row waiting, with nothing drawn before them
   unsigned long dessins = 0;             // the drawing count at the poll before

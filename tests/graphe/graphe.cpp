@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plateforme/hote.h"
+#include "plateforme/interne.h" // releve_n: what the vector record holds
 #include "tests/couche.h"
 
 typedef std::set<std::pair<int, int>> pixels; // (x, y) of lit pixels
@@ -646,4 +647,47 @@ TEST_F(Graphe, EachDrawingCallCountsOnce) {
     c.appel();
     EXPECT_EQ(ecran_dessins - avant, c.n) << c.nom;
   }
+}
+
+// Every kind of primitive, text in both fonts included, over one screen.
+static void tout_dessine() {
+  const int carre[] = {10, 10, 300, 10, 300, 300, 10, 300, 10, 10};
+  setfillstyle(SOLID_FILL, 6);
+  bar(5, 5, 400, 400);
+  setcolor(12);
+  line(-50, 20, 700, 460);
+  rectangle(20, 30, 200, 90);
+  drawpoly(5, carre);
+  fillpoly(4, carre);
+  moveto(50, 50);
+  linerel(30, 200);
+  putpixel(600, 10, 9);
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  outtextxy(-3, 100, "Xmin=-10");
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
+  outtextxy(500, 470, "Tracer");
+  settextstyle(SIMPLEX_FONT, HORIZ_DIR, 2);
+  outtextxy(320, 240, "Quitter");
+}
+
+// Without the vector record (a run that writes no SVG) the screen and the
+// drawing count come out the same, and nothing is recorded.
+TEST_F(Graphe, WithoutTheRecordTheScreenIsTheSame) {
+  EXPECT_EQ(releve_tenu, 1);
+  tout_dessine();
+  const int avec_n = releve_n;
+  const unsigned long avec_dessins = ecran_dessins;
+  std::vector<unsigned char> avec(&ecran[0][0], &ecran[0][0] + sizeof ecran);
+  EXPECT_GT(avec_n, 0);
+
+  couche_remet();
+  int pilote = 0, mode = 0;
+  initgraph(&pilote, &mode, "");
+  releve_tenu = 0;
+  tout_dessine();
+  EXPECT_EQ(releve_n, 0);
+  EXPECT_EQ(ecran_dessins, avec_dessins);
+  EXPECT_TRUE(std::equal(avec.begin(), avec.end(), &ecran[0][0]));
+  couche_remet();
+  EXPECT_EQ(releve_tenu, 1);
 }
