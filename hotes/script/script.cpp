@@ -4,7 +4,7 @@
 #include "hotes/script/script.h"
 
 #include <cstdarg> // va_list
-#include <cstdio>  // vsnprintf
+#include <cstdio>  // vsnprintf, snprintf
 #include <cstring> // memchr, strlen, strcmp
 
 #include "hotes/commun.h"
@@ -355,6 +355,21 @@ static const char* valeur(options_script& o, int argc, char** argv, int& i, int 
   return argv[++i];
 }
 
+// An option that takes screen or the word autre: 1 in *r for autre.
+static int deux_mots(options_script& o, int argc, char** argv, int& i, int deja,
+                     const char* autre, int* r) {
+  const char* option = argv[i];
+  char quoi[40];
+  std::snprintf(quoi, sizeof quoi, "screen or %s", autre);
+  const char* v = valeur(o, argc, argv, i, deja, quoi);
+  if (v == nullptr)
+    return ARGS_FAUX;
+  if (strcmp(v, "screen") != 0 && strcmp(v, autre) != 0)
+    return args_refuse(o.faute, "option '%s' takes %s, not '%.40s'", option, quoi, v);
+  *r = strcmp(v, autre) == 0;
+  return ARGS_JOUE;
+}
+
 int script_arguments(int argc, char** argv, options_script& o) {
   o = options_script();
   if (args_texte(argc, argv) != ARGS_JOUE)
@@ -379,19 +394,11 @@ int script_arguments(int argc, char** argv, options_script& o) {
                            PNG_ECHELLE_MAX, v);
       o.echelle = static_cast<int>(n);
     } else if (strcmp(a, "--frame") == 0) {
-      const char* v = valeur(o, argc, argv, i, cadre++, "screen or plot");
-      if (v == nullptr)
+      if (deux_mots(o, argc, argv, i, cadre++, "plot", &o.trace) != ARGS_JOUE)
         return ARGS_FAUX;
-      if (strcmp(v, "screen") != 0 && strcmp(v, "plot") != 0)
-        return args_refuse(o.faute, "option '--frame' takes screen or plot, not '%.40s'", v);
-      o.trace = strcmp(v, "plot") == 0;
     } else if (strcmp(a, "--colours") == 0) {
-      const char* v = valeur(o, argc, argv, i, couleurs++, "screen or paper");
-      if (v == nullptr)
+      if (deux_mots(o, argc, argv, i, couleurs++, "paper", &o.papier) != ARGS_JOUE)
         return ARGS_FAUX;
-      if (strcmp(v, "screen") != 0 && strcmp(v, "paper") != 0)
-        return args_refuse(o.faute, "option '--colours' takes screen or paper, not '%.40s'", v);
-      o.papier = strcmp(v, "paper") == 0;
     } else if (strcmp(a, "--png") == 0) {
       if ((o.png = valeur(o, argc, argv, i, o.png != nullptr, "a file name")) == nullptr)
         return ARGS_FAUX;

@@ -16,7 +16,6 @@ const char* const FORMULES_RACINE =
     "click 300 435\n"
     "type SQRT(T)\n"
     "key ENTER\n";
-const char* const TRACER = "click 600 415\n";
 
 
 bool pres_de(const image& img, int px, int py, int c) {

@@ -14,6 +14,19 @@
 
 #include "tests/sans_droits.h"
 
+const char* const TRACER = "click 600 415\n";
+const char* const MODE_SUIVANT = "click 570 335\n";
+const char* const TORE =
+    "click 535 415\n"
+    "click 300 410\ntype (3+COS(U))*COS(T)\nkey ENTER\n"
+    "click 300 435\ntype (3+COS(U))*SIN(T)\nkey ENTER\n"
+    "click 300 460\ntype SIN(U)\nkey ENTER\n"
+    "click 570 215\ntype 0\nkey ENTER\n"
+    "click 570 240\ntype 6.2832\nkey ENTER\n"
+    "click 570 270\ntype 0\nkey ENTER\n"
+    "click 570 295\ntype 6.2832\nkey ENTER\n"
+    "click 582 25\n";
+
 std::string lit_fichier(const std::string& chemin) {
   std::ifstream f(chemin, std::ios::binary);
   std::ostringstream s;

@@ -18,6 +18,13 @@ struct rejeu {
   std::string erreurs;  // its standard error
 };
 
+// Script lines the tests share: the TRACER button and the rendering-mode
+// button clicked, and the torus of radii 3 and 1 typed into space mode, t and
+// u over 0..6.2832, AutoY on.
+extern const char* const TRACER;
+extern const char* const MODE_SUIVANT;
+extern const char* const TORE;
+
 // A new empty folder for a run.
 std::string dossier_neuf();
 // Runs `script` in `dossier` with the given options; the folder stays for the

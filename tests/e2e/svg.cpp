@@ -26,18 +26,6 @@ std::string prises(const std::string& script, const std::string& nom) {
   return script + "snap " + nom + ".png\nsvg " + nom + ".svg\n";
 }
 
-const char* const TORE =
-    "click 535 415\n"
-    "click 300 410\ntype (3+COS(U))*COS(T)\nkey ENTER\n"
-    "click 300 435\ntype (3+COS(U))*SIN(T)\nkey ENTER\n"
-    "click 300 460\ntype SIN(U)\nkey ENTER\n"
-    "click 570 215\ntype 0\nkey ENTER\n"
-    "click 570 240\ntype 6.2832\nkey ENTER\n"
-    "click 570 270\ntype 0\nkey ENTER\n"
-    "click 570 295\ntype 6.2832\nkey ENTER\n"
-    "click 582 25\n";
-const char* const TRACER = "click 600 415\n";
-const char* const MODE_SUIVANT = "click 570 335\n";
 // A curve with no value where SIN(T) < 0: lifts of the pen, and the dots
 // where it comes back.
 const char* const LEVEES =

@@ -179,17 +179,24 @@ function tailles(site) {
               `${toutgz} bytes gzipped -9 file by file)`);
 }
 
+// The page in a fresh context at viewport v, its first screen shown and
+// the program asleep.
+async function ouvre_vue(navig, url, v) {
+  const ctx = await navig.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport(v);
+  await page.goto(url, { waitUntil: 'load' });
+  await c.premiere(page);
+  await c.calme(page);
+  return { ctx, page };
+}
+
 // The share of each tested view the screen fills (its part inside the
 // view), and whether any of it is cut off; any version of the page.
 async function remplissage(navig, url) {
   const lignes = [];
   for (const [nom, v] of VUES) {
-    const ctx = await navig.createBrowserContext();
-    const page = await ctx.newPage();
-    await page.setViewport(v);
-    await page.goto(url, { waitUntil: 'load' });
-    await c.premiere(page);
-    await c.calme(page);
+    const { ctx, page } = await ouvre_vue(navig, url, v);
     const g = await page.evaluate(() => {
       const b = document.getElementById('ecran').getBoundingClientRect();
       return { x: b.left, y: b.top, l: b.width, h: b.height, vl: innerWidth, vh: innerHeight };
@@ -209,12 +216,7 @@ async function remplissage(navig, url) {
 // first change of the canvas after it.
 async function tape(navig, url) {
   for (const [nom, v, doigt] of [[VUES[1][0], VUES[1][1], true], [VUES[4][0], VUES[4][1], false]]) {
-    const ctx = await navig.createBrowserContext();
-    const page = await ctx.newPage();
-    await page.setViewport(v);
-    await page.goto(url, { waitUntil: 'load' });
-    await c.premiere(page);
-    await c.calme(page);
+    const { ctx, page } = await ouvre_vue(navig, url, v);
     if (!(await page.evaluate(() => !!window.volutra.derniere_image))) {
       console.log('(this page tells no time of its canvas changes: no tap measure)');
       await ctx.close();
