@@ -22,6 +22,16 @@ void hote_sonde();
 // Called when the layer has replaced a file whole (the drawing library), so
 // that a host keeping files elsewhere than on a disk can keep it there too.
 void hote_fichier_ecrit();
+// A host with no file system of its own (the page) keeps the program's
+// files itself, each a plain name in one folder; the layer is then built
+// with fichier_hote.cpp in place of fichier.cpp, and asks it:
+// the size of the kept file nom, or -1 when there is none;
+long hote_fichier_taille(const char* nom);
+// its n bytes (n its size, just asked) into dst;
+void hote_fichier_copie(const char* nom, unsigned char* dst, long n);
+// to keep n bytes as the whole new content of nom, in place of the old in
+// one step: 1 when kept, 0 when the old content stays.
+int hote_fichier_pose(const char* nom, const unsigned char* octets, size_t n);
 // The host's one way out: message (when not null) as one line on standard
 // error, what the host holds let go, then the process ends with statut.
 // The program's own end reaches it through termine.
@@ -85,6 +95,10 @@ int png_vue_cree(const char* fichier, int echelle, const vue_image& v);
 int svg_ecrit(const char* fichier, const vue_image& v);
 // The same into a file that does not exist yet: PNG_EXISTE when it does.
 int svg_cree(const char* fichier, const vue_image& v);
+// The same pictures into f, a stream the host opened (in memory, where it
+// keeps no files), which they close: 0, or -1.
+int png_vue_flux(FILE* f, int echelle, const vue_image& v);
+int svg_flux(FILE* f, const vue_image& v);
 
 // Puts the whole layer back as it is when the process starts: screen,
 // palette, device and text state, mouse driver, key queue and counters.

@@ -168,15 +168,21 @@ static png_source png_ecran(int echelle, const vue_image& v) {
   return {&ecran[v.y1][v.x1], v.x2 - v.x1 + 1, v.y2 - v.y1 + 1, ECRAN_L, echelle};
 }
 
+int png_vue_flux(FILE* f, int echelle, const vue_image& v) {
+  if (!png_vue_bonne(echelle, v)) {
+    fclose(f);
+    return -1;
+  }
+  unsigned char palette[48];
+  png_palette(palette, v.papier);
+  return png_fichier(f, png_ecran(echelle, v), palette);
+}
+
 int png_vue_ecrit(const char* fichier, int echelle, const vue_image& v) {
   if (!png_vue_bonne(echelle, v))
     return -1;
   FILE* f = fopen(fichier, "wb");
-  if (f == nullptr)
-    return -1;
-  unsigned char palette[48];
-  png_palette(palette, v.papier);
-  return png_fichier(f, png_ecran(echelle, v), palette);
+  return f == nullptr ? -1 : png_vue_flux(f, echelle, v);
 }
 
 int png_vue_cree(const char* fichier, int echelle, const vue_image& v) {
@@ -185,9 +191,7 @@ int png_vue_cree(const char* fichier, int echelle, const vue_image& v) {
   FILE* f = fopen(fichier, "wbx");  // created here or not at all
   if (f == nullptr)
     return errno == EEXIST ? PNG_EXISTE : -1;
-  unsigned char palette[48];
-  png_palette(palette, v.papier);
-  if (png_fichier(f, png_ecran(echelle, v), palette) == 0)
+  if (png_vue_flux(f, echelle, v) == 0)
     return 0;
   remove(fichier);  // a snapshot half written is no snapshot
   return -1;

@@ -958,13 +958,19 @@ static int svg_fichier(FILE* f, const vue_image& v) {
   return ecrit && ferme_ok ? 0 : -1;
 }
 
+int svg_flux(FILE* f, const vue_image& v) {
+  if (!vue_bonne(v)) {
+    fclose(f);
+    return -1;
+  }
+  return svg_fichier(f, v);
+}
+
 int svg_ecrit(const char* fichier, const vue_image& v) {
   if (!vue_bonne(v))
     return -1;
   FILE* f = fopen(fichier, "wb");
-  if (f == nullptr)
-    return -1;
-  return svg_fichier(f, v);
+  return f == nullptr ? -1 : svg_fichier(f, v);
 }
 
 int svg_cree(const char* fichier, const vue_image& v) {

@@ -8,11 +8,11 @@
 // page.js beside this file; the calls below and in lien.cpp are all that
 // crosses.
 #include <emscripten.h>
-#include <sys/stat.h> // umask
-#include <unistd.h>   // chdir
 
 #include <cmath>   // floor
 #include <cstdint> // uint32_t
+#include <cstdio>  // open_memstream
+#include <cstdlib> // free
 #include <cstring> // memcmp, memcpy
 
 #include "hotes/commun.h"
@@ -67,8 +67,23 @@ EM_JS(void, web_zones, (const short* champs, int n, const int* trace), {
 });
 // The program starts (1) or ends (0) a piece of work, for the page's measures.
 EM_JS(void, web_travail, (int travail), { Module.volutra.travail(travail); });
-// The folder of the library as it is now into the browser's storage.
+// The program's files, which the page keeps (and the library in the
+// browser's storage): a file's size or -1, its bytes, a new content for it
+// (1 when kept), then the store of what changed.
+EM_JS(int, web_fichier_taille, (const char* nom), {
+  return Module.volutra.taille(UTF8ToString(nom));
+});
+EM_JS(void, web_fichier_copie, (const char* nom, unsigned char* dst), {
+  HEAPU8.set(Module.volutra.lit(UTF8ToString(nom)), dst);
+});
+EM_JS(int, web_fichier_pose, (const char* nom, const unsigned char* octets, size_t n), {
+  return Module.volutra.pose(UTF8ToString(nom), HEAPU8.slice(octets, octets + n));
+});
 EM_JS(void, web_garde, (), { Module.volutra.garde(); });
+// A picture made for the page: its bytes, which the page takes at once.
+EM_JS(void, web_remet, (const char* octets, size_t n), {
+  Module.volutra.recu = HEAPU8.slice(octets, octets + n);
+});
 
 // ---------------------------------------------------------------------------
 // State
@@ -107,13 +122,7 @@ static uint32_t rvba[ECRAN_H][ECRAN_L];
 // Start and end
 // ---------------------------------------------------------------------------
 
-// The page mounts the browser's storage at /volutra before main runs. The
-// runtime starts with a umask of 0777, under which every file the program
-// makes would be one it may not write again: the usual 022 instead.
 void hote_debut(int, char**) {
-  umask(022);
-  if (chdir("/volutra") != 0)
-    hote_fin("volutra: no storage for the library", 1);
   const int nombres[8] = {EV_POSITION, EV_BOUTONS, EV_TOUCHE, EV_FOCUS_PERDU,
                           WEB_CTRL,    WEB_ALT,    WEB_ALTGR, WEB_META};
   static unsigned char fleche[FLECHE_H * FLECHE_L * 4];
@@ -131,6 +140,14 @@ void hote_ouvre() {
 }
 
 void hote_ferme() { web.ouvert = 0; }
+
+long hote_fichier_taille(const char* nom) { return web_fichier_taille(nom); }
+
+void hote_fichier_copie(const char* nom, unsigned char* dst, long) { web_fichier_copie(nom, dst); }
+
+int hote_fichier_pose(const char* nom, const unsigned char* octets, size_t n) {
+  return web_fichier_pose(nom, octets, n);
+}
 
 void hote_fichier_ecrit() { web_garde(); }
 
@@ -300,15 +317,30 @@ void hote_sonde() {
 // Called by the page
 // ---------------------------------------------------------------------------
 
-// A snapshot of the screen into the file /tmp/instantane.png; 0, or -1.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_instantane() { return png_ecrit("/tmp/instantane.png", 1); }
+// A picture written by ecrit into memory, then handed to the page; 0, or -1.
+static int remet(int (*ecrit)(FILE*, const vue_image&), const vue_image& v) {
+  char* octets = nullptr;
+  size_t n = 0;
+  FILE* f = open_memstream(&octets, &n);
+  if (f == nullptr)
+    return -1;
+  const int r = ecrit(f, v);
+  if (r == 0)
+    web_remet(octets, n);
+  free(octets);
+  return r;
+}
 
-// The plot area on paper colours as SVG into /tmp/dessin.svg, for the
-// download and the print; 0, or -1.
+static int png_flux(FILE* f, const vue_image& v) { return png_vue_flux(f, 1, v); }
+
+// A snapshot of the screen, as a PNG file's bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_instantane() { return remet(png_flux, vue_image()); }
+
+// The plot area on paper colours as SVG, for the download and the print.
 extern "C" EMSCRIPTEN_KEEPALIVE int web_dessin() {
   vue_image v;
   const zone trace = zone_cadre();
   v.x1 = trace.x1, v.y1 = trace.y1, v.x2 = trace.x2, v.y2 = trace.y2;
   v.papier = 1;
-  return svg_ecrit("/tmp/dessin.svg", v);
+  return remet(svg_flux, v);
 }

@@ -499,24 +499,74 @@
       else if (travaux.length) travaux[travaux.length - 1].fin = performance.now();
     },
     garde() { garde(); },
+    taille(nom) { const o = lit(nom); return o ? o.length : -1; },
+    lit,
+    pose(nom, octets) { ecrit(nom, octets); return 1; },
   };
 
   // ---------------------------------------------------------------------
   // The library in the browser's storage
   // ---------------------------------------------------------------------
 
-  // Mounted before main, which works in it, and read from the moment
-  // Emscripten's side is ready, while the program is instantiated and starts.
-  const BIBLI = '/volutra/VLT-14.DAT';
+  // The program's files are kept here, each a name and its bytes, and the
+  // library and the one its last load replaced are stored in IndexedDB, one
+  // record a file, as Emscripten's IDBFS stored them before: a library kept
+  // by an earlier version of the page is read as it was. They are read as
+  // soon as this script runs, while the program is compiled and starts.
+  const BASE = '/volutra', MAGASIN = 'FILE_DATA', VERSION = 21;
+  const FICHIER = 0o100644;  // a record's mode: a plain file
+  const BIBLI = 'VLT-14.DAT';
   const AVANT = BIBLI + '.avant';  // the library the last load replaced
+  const GARDES = [BIBLI, AVANT];   // the files stored in the browser
+  const fichiers = new Map();      // name -> { contenu: bytes, date: ms }
+  const changes = new Set();       // names changed since the last store
   let monte = false;  // the stored files have been read into the program's
   let manque = false; // another tab stored the library while they were read
-  Module.preInit = Module.preInit || [];
-  Module.preInit.push(() => {
-    FS.mkdir('/volutra');
-    FS.mount(IDBFS, {}, '/volutra');
-    FS.syncfs(true, (err) => {
-      if (err) console.error('volutra: cannot read the stored library', err);
+  let base = null;    // the database once open, a promise
+
+  // The browser's database, its store made at its first opening; a page
+  // where there is none (a private window may refuse it) keeps its files
+  // for this visit only.
+  function ouvre_base() {
+    if (!base) {
+      base = new Promise((ok, ko) => {
+        const r = indexedDB.open(BASE, VERSION);
+        r.onupgradeneeded = () => {
+          const m = r.result.objectStoreNames.contains(MAGASIN)
+            ? r.transaction.objectStore(MAGASIN) : r.result.createObjectStore(MAGASIN);
+          if (!m.indexNames.contains('timestamp')) m.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        r.onsuccess = () => ok(r.result);
+        r.onerror = (e) => { e.preventDefault(); ko(r.error); };
+      });
+      base.catch(() => { base = null; });
+    }
+    return base;
+  }
+
+  // The stored records of the kept files, by name: read in one transaction.
+  function lit_stock() {
+    return ouvre_base().then((db) => new Promise((ok, ko) => {
+      const t = db.transaction([MAGASIN], 'readonly');
+      const lus = {};
+      for (const n of GARDES) {
+        t.objectStore(MAGASIN).get(`${BASE}/${n}`).onsuccess = (e) => { lus[n] = e.target.result; };
+      }
+      t.oncomplete = () => ok(lus);
+      t.onerror = (e) => { e.preventDefault(); ko(t.error); };
+    }));
+  }
+
+  // A stored record taken as the file here; false when it holds no file.
+  function prend(n, e) {
+    if (!e || !(e.contents instanceof Uint8Array) || !(e.timestamp instanceof Date)) return false;
+    fichiers.set(n, { contenu: e.contents, date: e.timestamp.getTime() });
+    return true;
+  }
+
+  lit_stock().then((lus) => { for (const n of GARDES) prend(n, lus[n]); },
+                   (err) => console.error('volutra: cannot read the stored library', err))
+    .then(() => {
       monte = true;
       if (manque) reprend();
       bibli_prete = true;
@@ -527,10 +577,46 @@
         r();
       }
     });
-  });
 
-  // The files into the browser's storage, one store at a time (two at once
-  // would each do the whole work, and the runtime warns of it); a store
+  function lit(nom) {
+    const f = fichiers.get(nom);
+    return f ? f.contenu : null;
+  }
+
+  // Whole or not at all, as the program replaces it.
+  function ecrit(nom, octets) {
+    fichiers.set(nom, { contenu: octets, date: Date.now() });
+    changes.add(nom);
+  }
+
+  function efface(nom) {
+    fichiers.delete(nom);
+    changes.add(nom);
+  }
+
+  // The files changed since the last store, in one transaction: each stored
+  // whole, or all of them left as they were.
+  function stocke() {
+    const noms = [...changes].filter((n) => GARDES.includes(n));
+    changes.clear();
+    if (!noms.length) return Promise.resolve();
+    return ouvre_base().then((db) => new Promise((ok, ko) => {
+      const t = db.transaction([MAGASIN], 'readwrite');
+      const m = t.objectStore(MAGASIN);
+      for (const n of noms) {
+        const f = fichiers.get(n);
+        if (f) m.put({ timestamp: new Date(f.date), mode: FICHIER, contents: f.contenu }, `${BASE}/${n}`);
+        else m.delete(`${BASE}/${n}`);
+      }
+      t.oncomplete = () => ok();
+      t.onabort = () => ko(t.error);
+    })).catch((err) => {
+      for (const n of noms) changes.add(n);  // stored at the next store
+      throw err;
+    });
+  }
+
+  // The files into the browser's storage, one store at a time; a store
   // asked for while one runs is made after it, once for all who asked.
   // fait(err), when given, is called once this state of the files is stored.
   // Every other tab of the page is then told.
@@ -540,53 +626,34 @@
   function garde(fait) {
     if (!suivante) {
       suivante = [];
-      gardes = gardes.then(() => new Promise((ok) => {
+      gardes = gardes.then(() => {
         const appels = suivante;
         suivante = null;
-        FS.syncfs(false, (err) => {
+        return stocke().then(() => null, (err) => err || new Error('not stored')).then((err) => {
           if (err) console.error('volutra: cannot keep the library', err);
           else if (onglets) onglets.postMessage('gardee');
           for (const f of appels) f(err);
-          ok();
         });
-      }));
+      });
     }
     if (fait) suivante.push(fait);
   }
 
   // Another tab has stored the library: its files, where newer than this
   // tab's, replace them here, so that "Disque" reads the library as the last
-  // save left it, as two programs on one folder do. Read, then written in
-  // one turn of the browser, so that the program never runs in between. A
-  // tab still reading the stored files reads them again once done; one that
-  // cannot write them keeps its own.
+  // save left it, as two programs on one folder do. Read, then taken in one
+  // turn of the browser, so that the program never runs in between. A tab
+  // still reading the stored files reads them again once done.
   function reprend() {
     if (!monte) { manque = true; return; }
-    IDBFS.getDB('/volutra', (err, db) => {
-      if (err) return;
-      let t;
-      try { t = db.transaction([IDBFS.DB_STORE_NAME], 'readonly'); } catch (e) { return; }
-      const lus = {};
-      for (const p of [BIBLI, AVANT]) {
-        t.objectStore(IDBFS.DB_STORE_NAME).get(p).onsuccess = (e) => { lus[p] = e.target.result; };
+    lit_stock().then((lus) => {
+      for (const n of GARDES) {
+        const e = lus[n], ici = fichiers.get(n);
+        if (e && e.timestamp instanceof Date && ici && ici.date >= e.timestamp.getTime()) continue;
+        prend(n, e);
       }
-      t.oncomplete = () => {
-        for (const p of [BIBLI, AVANT]) {
-          const e = lus[p];
-          if (!e || !e.contents) continue;
-          let ici = null;
-          try { ici = FS.stat(p).mtime; } catch (x) { /* not here yet */ }
-          if (ici && ici.getTime() >= e.timestamp.getTime()) continue;
-          try {
-            FS.writeFile(p, e.contents);
-            FS.utime(p, e.timestamp.getTime(), e.timestamp.getTime());
-          } catch (x) {
-            console.warn('volutra: the library of another tab is not taken', x);
-          }
-        }
-        ramener.hidden = lit(AVANT) === null;
-      };
-    });
+      ramener.hidden = lit(AVANT) === null;
+    }, () => { /* this tab keeps its own */ });
   }
   if (onglets) onglets.onmessage = reprend;
 
@@ -610,8 +677,8 @@
 
   document.getElementById('telecharger-bibli').addEventListener('click', async () => {
     await bibli_lue;
-    let octets;
-    try { octets = FS.readFile(BIBLI); } catch (e) {
+    const octets = lit(BIBLI);
+    if (!octets) {
       dit('No library yet: open "Disque" once, or load a library file.');
       return;
     }
@@ -641,16 +708,6 @@
         return `it is not a text (byte ${i} is ${b === 0 ? 'a NUL' : `the control byte ${b}`})`;
     }
     return null;
-  }
-
-  function lit(chemin) {
-    try { return FS.readFile(chemin); } catch (e) { return null; }
-  }
-
-  // Whole or not at all, as the program replaces it.
-  function ecrit(chemin, octets) {
-    FS.writeFile(chemin + '.page', octets);
-    FS.rename(chemin + '.page', chemin);
   }
 
   // Stored in the browser, then said.
@@ -701,7 +758,7 @@
     }
     const actuel = lit(BIBLI);
     if (actuel) ecrit(AVANT, actuel);
-    else if (lit(AVANT)) FS.unlink(AVANT);
+    else if (lit(AVANT)) efface(AVANT);
     ecrit(BIBLI, p[0]);
     // The program reads it at the next opening of "Disque", as it reads any.
     garde_puis(`Library loaded from "${p[1]}": open "Disque" to see it.`);
@@ -715,16 +772,23 @@
     const actuel = lit(BIBLI);
     ecrit(BIBLI, avant);
     if (actuel) ecrit(AVANT, actuel);
-    else FS.unlink(AVANT);
+    else efface(AVANT);
     garde_puis('The previous library is back: open "Disque" to see it.');
   });
 
   bibli_lue.then(() => { ramener.hidden = lit(AVANT) === null; });
 
+  // The bytes of the picture the program has just made for the page.
+  function recu() {
+    const o = Module.volutra.recu;
+    Module.volutra.recu = null;
+    return o;
+  }
+
   document.getElementById('telecharger-png').addEventListener('click', () => {
     // Called straight, not through ccall, which waits for the program's sleep to end.
     if (_web_instantane() !== 0) { dit('No snapshot could be made.'); return; }
-    telecharge(FS.readFile('/tmp/instantane.png'), `volutra-${horodatage()}.png`, 'image/png');
+    telecharge(recu(), `volutra-${horodatage()}.png`, 'image/png');
   });
 
   // ---------------------------------------------------------------------
@@ -790,7 +854,7 @@
   // The drawing's text, or null. Called straight, as the snapshot is.
   function dessin() {
     if (_web_dessin() !== 0) return null;
-    return new TextDecoder().decode(FS.readFile('/tmp/dessin.svg'));
+    return new TextDecoder().decode(recu());
   }
 
   document.getElementById('telecharger-svg').addEventListener('click', () => {
@@ -820,5 +884,12 @@
     derniere_image: () => derniere,
     pointeur: () => pointeur,
     prepare_impression,
+    // A kept file's bytes (a copy), or null; bytes put in the place of a
+    // kept file as if written by other means, resolved once stored.
+    fichier: (nom) => { const o = lit(nom); return o ? o.slice() : null; },
+    depose: (nom, octets) => new Promise((ok, ko) => {
+      ecrit(nom, octets);
+      garde((err) => (err ? ko(err) : ok()));
+    }),
   };
 })();

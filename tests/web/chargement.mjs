@@ -2,7 +2,8 @@
 // refused and the stored library stays byte for byte; one that reads
 // replaces it only once the person has confirmed, and the control that
 // brings the previous one back does so byte for byte, across a reload.
-// What is stored is read where the browser keeps it, in IndexedDB.
+// What is stored is read where the browser keeps it, in IndexedDB; a library
+// the page's earlier runtime stored there is read as it was.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -64,13 +65,12 @@ export async function repond(page, bouton) {
 // The bytes put straight into the page's storage, as a damaged library
 // written by other means would be found there.
 export async function depose(page, octets) {
-  await page.evaluate(async (b64, chemin) => {
+  await page.evaluate(async (b64, nom) => {
     const s = atob(b64);
     const o = new Uint8Array(s.length);
     for (let i = 0; i < s.length; i++) o[i] = s.charCodeAt(i);
-    FS.writeFile(chemin, o);
-    await new Promise((ok, ko) => FS.syncfs(false, (e) => (e ? ko(e) : ok())));
-  }, octets.toString('base64'), BIBLI);
+    await window.volutra.depose(nom, o);
+  }, octets.toString('base64'), 'VLT-14.DAT');
 }
 
 // The pixels of the canvas (RGB bytes) whose colour is not the PNG's.
@@ -131,7 +131,7 @@ async function refus({ contexte, url, outil }, verifie) {
     const r = await choisit(page, ecrit_temp(nom, octets));
     const m = await message(page);
     const b = await stockee(page), k = await stockee(page, AVANT);
-    const memoire = await page.evaluate((p) => Array.from(FS.readFile(p)), BIBLI);
+    const memoire = await page.evaluate(() => Array.from(window.volutra.fichier('VLT-14.DAT') || []));
     verifie(`${cas} (${octets.length} bytes) is refused: the stored library is unchanged byte for byte`,
             r === 'refuse' && m.includes(`"${nom}"`) && b?.equals(a) && Buffer.from(memoire).equals(a) &&
             (k === null ? avant === null : avant?.equals(k)),
@@ -227,7 +227,71 @@ async function confirmation({ contexte, url, outil }, verifie) {
           `${n} pixels differ (volutra-script ${r.statut}); ${page.erreurs.join('; ')}`);
 }
 
+// The records as the page's earlier runtime (Emscripten's IDBFS) kept its
+// folder: the folder's own, then each file's, a date, a mode and the bytes.
+async function stocke_ancien(page, octets) {
+  await page.evaluate((b64) => new Promise((ok, ko) => {
+    const s = atob(b64);
+    const o = new Uint8Array(s.length);
+    for (let i = 0; i < s.length; i++) o[i] = s.charCodeAt(i);
+    const r = indexedDB.open('/volutra');
+    r.onerror = () => ko(r.error);
+    r.onsuccess = () => {
+      const t = r.result.transaction('FILE_DATA', 'readwrite');
+      const m = t.objectStore('FILE_DATA');
+      const date = new Date(Date.now() - 86400000);
+      m.put({ timestamp: date, mode: 0o40777 }, '/volutra');
+      m.put({ timestamp: date, mode: 0o100644, contents: o }, '/volutra/VLT-14.DAT');
+      t.oncomplete = () => { r.result.close(); ok(); };
+      t.onerror = () => ko(t.error);
+    };
+  }), octets.toString('base64'));
+}
+
+// Whether a record has the shape that runtime reads a file from.
+const forme_ancienne = (page, chemin) => page.evaluate((cle) => new Promise((ok, ko) => {
+  const r = indexedDB.open('/volutra');
+  r.onerror = () => ko(r.error);
+  r.onsuccess = () => {
+    const q = r.result.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(cle);
+    q.onsuccess = () => {
+      r.result.close();
+      const e = q.result;
+      ok(!!e && e.timestamp instanceof Date && e.mode === 0o100644 && e.contents instanceof Uint8Array);
+    };
+  };
+}), chemin);
+
+// A library that page stored is the program's after the update; one loaded
+// then is stored in that same shape, which a tab of the earlier page still
+// open reads.
+async function ancienne({ contexte, url, outil }, verifie) {
+  const a = bibli_du_script(outil, 'SIN(T)*T');
+  const page = await c.ouvre(contexte, url);
+  await c.calme(page);
+  await stocke_ancien(page, a);
+  await page.reload({ waitUntil: 'load' });
+  await c.premiere(page);
+  await c.calme(page);
+  const d = c.dossier_temp('volutra-web-');
+  fs.writeFileSync(path.join(d, 'VLT-14.DAT'), a);
+  const r = c.volutra_script(outil, d, ['click 570 455'], ['--png', 'disque.png']);
+  await c.joue_ligne(page, 'click 570 455');
+  const n = r.statut === 0 ? ecarts(await c.ecran(page), fs.readFileSync(path.join(d, 'disque.png'))) : -1;
+  verifie('a library the earlier runtime stored is the program\'s: "Disque" shows volutra-script\'s',
+          n === 0 && page.erreurs.length === 0,
+          `${n} pixels differ (volutra-script ${r.statut}); ${page.erreurs.join('; ')}`);
+  const b = bibli_du_script(outil, 'T*T');
+  await choisit(page, ecrit_temp('VLT-14.DAT', b));
+  await repond(page, 'remplacer');
+  verifie('a library loaded after it is stored as the earlier runtime stored its files',
+          (await stockee(page))?.equals(b) && (await stockee(page, AVANT))?.equals(a) &&
+          await forme_ancienne(page, BIBLI) && await forme_ancienne(page, AVANT),
+          `stored ${(await stockee(page))?.length} bytes, kept ${(await stockee(page, AVANT))?.length}`);
+}
+
 export const CHARGEMENT = [
   ['chargement: refused files', refus],
   ['chargement: confirmation and bringing back', confirmation],
+  ['chargement: a library stored by the earlier runtime', ancienne],
 ];

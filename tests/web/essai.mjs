@@ -246,7 +246,8 @@ async function deux_onglets({ contexte, url, outil }) {
   // Stored, then known to the other tab, as a moment later for a person.
   const tient = (page, nom, lire) => page.waitForFunction(lire, { timeout: 10000 }, nom).then(() => true, () => false);
   const dans_b = await tient(pb, 'premier', (n) => {
-    try { return new TextDecoder('latin1').decode(FS.readFile('/volutra/VLT-14.DAT')).includes(n); } catch (e) { return false; }
+    const o = window.volutra.fichier('VLT-14.DAT');
+    return o !== null && new TextDecoder('latin1').decode(o).includes(n);
   });
   await c.joue_ligne(pb, b[0]);
   const diff = ecart(await c.ecran(pb), path.join(d, 'disque-b.png'), null, 'deux-onglets');
