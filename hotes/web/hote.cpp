@@ -73,8 +73,9 @@ EM_JS(void, web_travail, (int travail), { Module.volutra.travail(travail); });
 EM_JS(int, web_fichier_taille, (const char* nom), {
   return Module.volutra.taille(UTF8ToString(nom));
 });
-EM_JS(void, web_fichier_copie, (const char* nom, unsigned char* dst), {
-  HEAPU8.set(Module.volutra.lit(UTF8ToString(nom)), dst);
+EM_JS(void, web_fichier_copie, (const char* nom, unsigned char* dst, int n), {
+  const o = Module.volutra.lit(UTF8ToString(nom));
+  if (o) HEAPU8.set(o.subarray(0, n), dst);
 });
 EM_JS(int, web_fichier_pose, (const char* nom, const unsigned char* octets, size_t n), {
   return Module.volutra.pose(UTF8ToString(nom), HEAPU8.slice(octets, octets + n));
@@ -143,7 +144,9 @@ void hote_ferme() { web.ouvert = 0; }
 
 long hote_fichier_taille(const char* nom) { return web_fichier_taille(nom); }
 
-void hote_fichier_copie(const char* nom, unsigned char* dst, long) { web_fichier_copie(nom, dst); }
+void hote_fichier_copie(const char* nom, unsigned char* dst, long n) {
+  web_fichier_copie(nom, dst, static_cast<int>(n));
+}
 
 int hote_fichier_pose(const char* nom, const unsigned char* octets, size_t n) {
   return web_fichier_pose(nom, octets, n);

@@ -536,7 +536,11 @@
             ? r.transaction.objectStore(MAGASIN) : r.result.createObjectStore(MAGASIN);
           if (!m.indexNames.contains('timestamp')) m.createIndex('timestamp', 'timestamp', { unique: false });
         };
-        r.onsuccess = () => ok(r.result);
+        r.onsuccess = () => {
+          // Another tab's change of the database: this one lets go, and opens it again when needed.
+          r.result.onversionchange = () => { r.result.close(); base = null; };
+          ok(r.result);
+        };
         r.onerror = (e) => { e.preventDefault(); ko(r.error); };
       });
       base.catch(() => { base = null; });
@@ -603,13 +607,17 @@
     return ouvre_base().then((db) => new Promise((ok, ko) => {
       const t = db.transaction([MAGASIN], 'readwrite');
       const m = t.objectStore(MAGASIN);
-      for (const n of noms) {
-        const f = fichiers.get(n);
-        if (f) m.put({ timestamp: new Date(f.date), mode: FICHIER, contents: f.contenu }, `${BASE}/${n}`);
-        else m.delete(`${BASE}/${n}`);
-      }
       t.oncomplete = () => ok();
       t.onabort = () => ko(t.error);
+      try {
+        for (const n of noms) {
+          const f = fichiers.get(n);
+          if (f) m.put({ timestamp: new Date(f.date), mode: FICHIER, contents: f.contenu }, `${BASE}/${n}`);
+          else m.delete(`${BASE}/${n}`);
+        }
+      } catch (e) {
+        t.abort();  // none of them, rather than some
+      }
     })).catch((err) => {
       for (const n of noms) changes.add(n);  // stored at the next store
       throw err;
