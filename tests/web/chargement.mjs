@@ -88,6 +88,21 @@ export function ecarts(rvb, png) {
 // The tests
 // ---------------------------------------------------------------------------
 
+// The page reloaded, then "Disque": the pixels that differ from
+// volutra-script's "Disque" over the library a (-1 when the tool failed),
+// and the tool's run.
+async function disque_apres_rechargement(page, outil, a) {
+  await page.reload({ waitUntil: 'load' });
+  await c.premiere(page);
+  await c.calme(page);
+  const d = c.dossier_temp('volutra-web-');
+  fs.writeFileSync(path.join(d, 'VLT-14.DAT'), a);
+  const r = c.volutra_script(outil, d, ['click 570 455'], ['--png', 'disque.png']);
+  await c.joue_ligne(page, 'click 570 455');
+  const n = r.statut === 0 ? ecarts(await c.ecran(page), fs.readFileSync(path.join(d, 'disque.png'))) : -1;
+  return [n, r];
+}
+
 // A library of volutra-script's: a curve with its formulas in slot 0, saved.
 function bibli_du_script(outil, formule) {
   const d = c.dossier_temp('volutra-web-');
@@ -213,14 +228,7 @@ async function confirmation({ contexte, url, outil }, verifie) {
   await choisit(page, ecrit_temp('VLT-14.DAT', b));
   await repond(page, 'remplacer');
   await ramene();
-  await page.reload({ waitUntil: 'load' });
-  await c.premiere(page);
-  await c.calme(page);
-  const d = c.dossier_temp('volutra-web-');
-  fs.writeFileSync(path.join(d, 'VLT-14.DAT'), a);
-  const r = c.volutra_script(outil, d, ['click 570 455'], ['--png', 'disque.png']);
-  await c.joue_ligne(page, 'click 570 455');
-  const n = r.statut === 0 ? ecarts(await c.ecran(page), fs.readFileSync(path.join(d, 'disque.png'))) : -1;
+  const [n, r] = await disque_apres_rechargement(page, outil, a);
   verifie('the library brought back is the program\'s after a reload: "Disque" shows volutra-script\'s',
           n === 0 && (await stockee(page))?.equals(a) && (await stockee(page, AVANT))?.equals(b) &&
           await visible() && page.erreurs.length === 0,
@@ -270,14 +278,7 @@ async function ancienne({ contexte, url, outil }, verifie) {
   const page = await c.ouvre(contexte, url);
   await c.calme(page);
   await stocke_ancien(page, a);
-  await page.reload({ waitUntil: 'load' });
-  await c.premiere(page);
-  await c.calme(page);
-  const d = c.dossier_temp('volutra-web-');
-  fs.writeFileSync(path.join(d, 'VLT-14.DAT'), a);
-  const r = c.volutra_script(outil, d, ['click 570 455'], ['--png', 'disque.png']);
-  await c.joue_ligne(page, 'click 570 455');
-  const n = r.statut === 0 ? ecarts(await c.ecran(page), fs.readFileSync(path.join(d, 'disque.png'))) : -1;
+  const [n, r] = await disque_apres_rechargement(page, outil, a);
   verifie('a library the earlier runtime stored is the program\'s: "Disque" shows volutra-script\'s',
           n === 0 && page.erreurs.length === 0,
           `${n} pixels differ (volutra-script ${r.statut}); ${page.erreurs.join('; ')}`);

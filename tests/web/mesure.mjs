@@ -1,8 +1,9 @@
 // Measures of the browser page, run by hand (nothing is asserted):
 //
-//   node tests/web/mesure.mjs SITE_DIR VOLUTRA_SCRIPT
+//   node tests/web/mesure.mjs SITE_DIR VOLUTRA_SCRIPT [OTHER_SITE_DIR]
 //
-// the first screen after navigation, the 80 x 80 torus in each rendering in
+// the first screen after navigation (and in turns with another build of
+// the page, when given), the 80 x 80 torus in each rendering in
 // the page and in volutra-script, the CPU of an idle tab, the site's size,
 // the share of each tested view the screen fills, and a tap's delay to the
 // first pixel it changes.
@@ -33,16 +34,30 @@ const MODE = 'click 570 335', TRACER = 'click 600 415';
 const RENDUS = ['wire frame', 'hidden faces', 'facets'];
 
 // Navigation start to the first screen: performance.now() counts from it.
+async function premiere(navig, url) {
+  const ctx = await navig.createBrowserContext();
+  const page = await c.ouvre(ctx, url);
+  const t = await c.premiere(page);
+  await ctx.close();
+  return t;
+}
+
 async function premiere_image(navig, url) {
   const t = [];
-  for (let i = 0; i < FOIS; i++) {
-    const ctx = await navig.createBrowserContext();
-    const page = await c.ouvre(ctx, url);
-    t.push(await c.premiere(page));
-    await ctx.close();
-  }
+  for (let i = 0; i < FOIS; i++) t.push(await premiere(navig, url));
   console.log(`first screen after navigation start: median ${ms(mediane(t))} (${liste(t)}), ` +
               `${FOIS} fresh contexts`);
+}
+
+// The same against another build of the page, in turns, in the same minutes.
+const TOURS = 21;
+async function premiere_contre(navig, url, autre) {
+  const t = [[], []];
+  for (let i = 0; i < TOURS; i++) {
+    for (const k of i % 2 ? [0, 1] : [1, 0]) t[k].push(await premiere(navig, k ? autre : url));
+  }
+  console.log(`first screen, ${TOURS} fresh contexts each in turns: this site median ${ms(mediane(t[0]))} ` +
+              `(${liste(t[0])}), the other median ${ms(mediane(t[1]))} (${liste(t[1])})`);
 }
 
 // The page: the sum of the pieces of work of one TRACER, FOIS times a mode.
@@ -250,19 +265,21 @@ async function tape(navig, url) {
 }
 
 async function main() {
-  const [site, outil_arg] = process.argv.slice(2);
+  const [site, outil_arg, autre_site] = process.argv.slice(2);
   if (!site || !outil_arg) {
-    console.error('usage: node tests/web/mesure.mjs SITE_DIR VOLUTRA_SCRIPT');
+    console.error('usage: node tests/web/mesure.mjs SITE_DIR VOLUTRA_SCRIPT [OTHER_SITE_DIR]');
     process.exit(2);
   }
   const outil = path.resolve(outil_arg);
   console.log(`${os.cpus()[0].model}, ${os.cpus().length} CPUs; node ${process.version}`);
   tailles(site);
   const serveur = await c.sert(site);
+  const autre = autre_site ? await c.sert(autre_site) : null;
   const navig = await c.navigateur();
   try {
     console.log(`Chromium ${await navig.version()}`);
     await premiere_image(navig, serveur.url);
+    if (autre) await premiere_contre(navig, serveur.url, autre.url);
     await remplissage(navig, serveur.url);
     await tape(navig, serveur.url);
     const page = await tore_page(navig, serveur.url);
@@ -279,6 +296,7 @@ async function main() {
   }
   await repos(serveur.url);
   await serveur.ferme();
+  if (autre) await autre.ferme();
 }
 
 await main();
