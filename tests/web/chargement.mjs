@@ -291,8 +291,47 @@ async function ancienne({ contexte, url, outil }, verifie) {
           `stored ${(await stockee(page))?.length} bytes, kept ${(await stockee(page, AVANT))?.length}`);
 }
 
+// A browser that refuses the page its storage, as a private window may: the
+// page starts all the same and keeps the library for the visit, a slot saved
+// there at the next "Disque" as volutra-script shows it; a library file
+// loaded is said not to be stored.
+async function sans_stockage({ contexte, url, outil }, verifie) {
+  const page = await contexte.newPage();
+  page.erreurs = [];
+  page.on('pageerror', (e) => page.erreurs.push(`pageerror: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/^volutra: cannot (read the stored|keep the) library/.test(m.text()))
+      page.erreurs.push(`console: ${m.text()}`);
+  });
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await c.premiere(page);
+  await c.calme(page);
+  // Disque, slot 3 renamed, Sauver, Annuler, Disque again.
+  const lignes = ['click 570 455', 'click 165 104', 'click 165 104', 'key BKSP BKSP BKSP BKSP', 'type essai',
+                  'key ENTER', 'click 405 455', 'click 560 455', 'click 570 455'];
+  const d = c.dossier_temp('volutra-web-');
+  const r = c.volutra_script(outil, d, lignes, ['--png', 'disque.png']);
+  for (const l of lignes) await c.joue_ligne(page, l);
+  const n = r.statut === 0 ? ecarts(await c.ecran(page), fs.readFileSync(path.join(d, 'disque.png'))) : -1;
+  verifie('with no storage, the page starts and a saved slot is there at the next "Disque", as volutra-script shows it',
+          n === 0 && page.erreurs.length === 0,
+          `${n} pixels differ (volutra-script ${r.statut}); ${page.erreurs.join('; ')}`);
+  await c.joue_ligne(page, 'click 560 455');
+  const a = bibli_du_script(outil, 'SIN(T)');
+  const propose = await choisit(page, ecrit_temp('VLT-14.DAT', a));
+  if (propose === 'propose') await repond(page, 'remplacer');
+  const m = await message(page);
+  verifie('with no storage, a library file loaded is said not to be stored',
+          propose === 'propose' && /could not be stored/.test(m) && page.erreurs.length === 0,
+          `${propose}, message "${m}"; ${page.erreurs.join('; ')}`);
+}
+
 export const CHARGEMENT = [
   ['chargement: refused files', refus],
   ['chargement: confirmation and bringing back', confirmation],
   ['chargement: a library stored by the earlier runtime', ancienne],
+  ['chargement: no storage in this browser', sans_stockage],
 ];
