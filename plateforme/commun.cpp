@@ -82,3 +82,7 @@ float en_float(double v) {
     return -FLT_MAX;
   return static_cast<float>(v);
 }
+
+long long plancher(long long a, long long b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}

@@ -22,6 +22,9 @@ extern const unsigned char police_8x8[256][8];
 
 const int POLY_MAX = 256; // points of a filled polygon; beyond, outline only
 
+// Division rounded toward minus infinity, for coordinates of either sign.
+long long plancher(long long a, long long b);
+
 // ---------------------------------------------------------------------------
 // The vector record of what the screen shows (releve.cpp), fed by graphe.cpp
 // and texte.cpp as they draw, read by svg.cpp
@@ -48,7 +51,6 @@ const int RELEVE_MAX = 1 << 15;   // entries of the record
 const int MASQUE_MOTS = ECRAN_L / 64;
 extern element releve[RELEVE_MAX];  // the entries, in the order drawn
 extern int releve_n;              // entries in use, T_MORT ones included
-extern int releve_muet;           // > 0: primitives drawn now are part of an entry already
 // Pixels left to the framebuffer: bit x % 64 of word x / 64 of row y.
 extern uint64_t releve_masque[ECRAN_H][MASQUE_MOTS];
 extern int releve_raster;         // some bit of releve_masque is set

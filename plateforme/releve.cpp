@@ -11,7 +11,6 @@
 
 element releve[RELEVE_MAX];
 int releve_n;
-int releve_muet;
 uint64_t releve_masque[ECRAN_H][MASQUE_MOTS];
 int releve_raster;
 
@@ -240,7 +239,7 @@ static short borne(long long v, int haut) {
 // x1..x2 and y1..y2 before they are brought onto the screen; nothing when
 // the box misses the screen or the framebuffer stands for it already.
 static void ajoute(element* t, int l, long long x1, long long y1, long long x2, long long y2) {
-  if (releve_muet > 0 || x2 < 0 || y2 < 0 || x1 >= ECRAN_L || y1 >= ECRAN_H)
+  if (x2 < 0 || y2 < 0 || x1 >= ECRAN_L || y1 >= ECRAN_H)
     return;
   t[0].bx1 = borne(x1, ECRAN_L - 1), t[0].bx2 = borne(x2, ECRAN_L - 1);
   t[0].by1 = borne(y1, ECRAN_H - 1), t[0].by2 = borne(y2, ECRAN_H - 1);
@@ -266,7 +265,7 @@ static long long maxi(long long a, long long b) { return a > b ? a : b; }
 // room and nothing is left to the pixels, else through ajoute.
 static void ajoute_un(int sorte, int c, int fond, int taille, int v0, int v1, int v2, int v3,
                       int x1, int y1, int x2, int y2) {
-  if (releve_muet > 0 || x2 < 0 || y2 < 0 || x1 >= ECRAN_L || y1 >= ECRAN_H)
+  if (x2 < 0 || y2 < 0 || x1 >= ECRAN_L || y1 >= ECRAN_H)
     return;
   element t;
   element& d = releve_n < RELEVE_MAX && !releve_raster ? releve[releve_n] : t;
@@ -307,7 +306,7 @@ void releve_glyphe(int x, int y, int taille, unsigned char octet, int c) {
 
 // What the bar covers goes, raster bits included; then the bar itself.
 void releve_barre(int xa, int ya, int xb, int yb, int c) {
-  if (releve_muet > 0 || xa > xb || ya > yb)
+  if (xa > xb || ya > yb)
     return;
   element t = {};
   t.sorte = T_BARRE;

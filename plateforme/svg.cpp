@@ -667,9 +667,6 @@ static void couvre_bande(long long x1, long long y1, long long x2, long long y2)
   }
 }
 
-// a / b rounded down, b > 0.
-static long long plancher(long long a, long long b) { return a / b - (a % b < 0); }
-
 namespace {
 // A side walked down a row at a time: it meets the line of row y at
 // x = q + r / den, 0 <= r < den, until row fin.

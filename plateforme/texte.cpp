@@ -53,11 +53,6 @@ void settextstyle(int p, int, int t) {
 
 static int en_int(long long v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 
-// Division rounded toward minus infinity, for coordinates of either sign.
-static long long plancher(long long a, long long b) {
-  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
-}
-
 // ---------------------------------------------------------------------------
 // Bitmap font: cells of 8 x 8 pixels, each magnified taille times
 // ---------------------------------------------------------------------------

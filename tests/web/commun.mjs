@@ -150,7 +150,7 @@ export async function calme(page, delai = 120000) {
 }
 
 // The centre of program pixel (x, y) in the page's coordinates.
-async function point(page, x, y) {
+export async function point(page, x, y) {
   const r = await page.$eval('#ecran', (e) => {
     const b = e.getBoundingClientRect();
     return { left: b.left, top: b.top, width: b.width, height: b.height };

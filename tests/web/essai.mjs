@@ -156,8 +156,8 @@ async function rafale({ contexte, url, outil }) {
   await c.calme(page);
   // Clicks without waiting for stillness, which a drawing at work never gives.
   const clic = async (x, y) => {
-    const b = await page.$eval('#ecran', (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
-    await page.mouse.move(b[0] + (x + 0.5) * b[2] / c.L, b[1] + (y + 0.5) * b[3] / c.H);
+    const [px, py] = await c.point(page, x, y);
+    await page.mouse.move(px, py);
     await page.mouse.down();
     await c.attends(100);
     await page.mouse.up();

@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import * as c from './commun.mjs';
-import { VUES } from './tactile.mjs';
+import { VUES, ouvre_vue } from './tactile.mjs';
 
 const FOIS = 5;
 const REPOS_S = 30;
@@ -196,14 +196,9 @@ function tailles(site) {
 
 // The page in a fresh context at viewport v, its first screen shown and
 // the program asleep.
-async function ouvre_vue(navig, url, v) {
+async function vue_neuve(navig, url, v) {
   const ctx = await navig.createBrowserContext();
-  const page = await ctx.newPage();
-  await page.setViewport(v);
-  await page.goto(url, { waitUntil: 'load' });
-  await c.premiere(page);
-  await c.calme(page);
-  return { ctx, page };
+  return { ctx, page: await ouvre_vue(ctx, url, v) };
 }
 
 // The share of each tested view the screen fills (its part inside the
@@ -211,7 +206,7 @@ async function ouvre_vue(navig, url, v) {
 async function remplissage(navig, url) {
   const lignes = [];
   for (const [nom, v] of VUES) {
-    const { ctx, page } = await ouvre_vue(navig, url, v);
+    const { ctx, page } = await vue_neuve(navig, url, v);
     const g = await page.evaluate(() => {
       const b = document.getElementById('ecran').getBoundingClientRect();
       return { x: b.left, y: b.top, l: b.width, h: b.height, vl: innerWidth, vh: innerHeight };
@@ -231,7 +226,7 @@ async function remplissage(navig, url) {
 // first change of the canvas after it.
 async function tape(navig, url) {
   for (const [nom, v, doigt] of [[VUES[1][0], VUES[1][1], true], [VUES[4][0], VUES[4][1], false]]) {
-    const { ctx, page } = await ouvre_vue(navig, url, v);
+    const { ctx, page } = await vue_neuve(navig, url, v);
     if (!(await page.evaluate(() => !!window.volutra.derniere_image))) {
       console.log('(this page tells no time of its canvas changes: no tap measure)');
       await ctx.close();
